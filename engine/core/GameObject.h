@@ -1,0 +1,137 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/ObjectMacros.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+class Scene;
+class World;
+
+// A node of a scene: name, tag, layer, activation, ordered children and components in
+// insertion order (the first is always its Transform). Created and destroyed through World.
+class GameObject final : public Object {
+    ENGINE_OBJECT(GameObject)
+public:
+    explicit GameObject(World& world, std::string name = "GameObject");
+    ~GameObject() override;
+
+    World& world() const { return *world_; }
+    Transform& transform() const { return *transform_; }
+    // The scene of the root; null while the object is detached (a template or being built).
+    Scene* scene() const;
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag);
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    bool isPendingDestroy() const { return pendingDestroy_; }
+
+    // Adds a component; on a live active object its Awake and OnEnable run before this returns.
+    template <class T>
+    T* AddComponent() {
+        static_assert(std::is_base_of_v<Component, T>);
+        return static_cast<T*>(AddComponent(T::StaticType()));
+    }
+    Component* AddComponent(const TypeInfo& type);
+
+    template <class T>
+    T* GetComponent() const;
+    // Appends matches in component order; `out` is not cleared.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        GetComponents(out);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    GameObject* parent() const { return parent_; }
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Scene;
+
+    World* world_;
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr; // set on roots only
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool pendingDestroy_ = false;
+    bool destroying_ = false;
+    bool inTagIndex_ = false;
+};
+
+} // namespace engine
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isPendingDestroy()) return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isPendingDestroy()) out.push_back(t);
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    // "Active" follows activeSelf along the path, so templates can be searched too.
+    if (!includeInactive && !activeSelf_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : children_)
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeSelf_) return;
+    GetComponents(out);
+    for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Named physics/render layers (32 slots) and the defined tags.
+class ProjectSettings {
+public:
+    ProjectSettings();
+
+    static constexpr int kLayerCount = 32;
+    // -1 when no layer has that name.
+    int NameToLayer(std::string_view name) const;
+    const std::string& LayerToName(int layer) const;
+    void SetLayerName(int layer, std::string name);
+    std::uint32_t GetMask(std::initializer_list<std::string_view> names) const;
+
+    bool IsTagDefined(std::string_view tag) const;
+    void DefineTag(std::string tag);
+    const std::set<std::string, std::less<>>& tags() const { return tags_; }
+
+private:
+    std::array<std::string, kLayerCount> layers_;
+    std::set<std::string, std::less<>> tags_;
+};
+
+} // namespace engine

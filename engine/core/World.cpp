@@ -1,0 +1,814 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/data/DataError.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxStepsPerFrame = 8;
+constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+
+class CloneMap final : public RefRemapper {
+public:
+    Object* Map(Object* original) const override {
+        auto it = map.find(original);
+        return it == map.end() ? original : it->second;
+    }
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<std::pair<const Component*, Component*>> components;
+};
+
+std::unique_ptr<GameObject> CloneTree(World& world, const GameObject& src, CloneMap& map) {
+    auto dst = world.CreateDetached(src.name());
+    if (src.tag() != dst->tag()) dst->SetTag(src.tag());
+    dst->SetLayer(src.layer());
+    if (!src.activeSelf()) dst->SetActive(false);
+    const Transform& st = src.transform();
+    Transform& dt = dst->transform();
+    dt.SetLocalPosition(st.localPosition());
+    dt.SetLocalRotation(st.localRotation());
+    dt.SetLocalScale(st.localScale());
+    map.map[&src] = dst.get();
+    map.map[&st] = &dt;
+    const auto& components = src.components();
+    for (std::size_t i = 1; i < components.size(); ++i) {
+        const Component& sc = *components[i];
+        const TypeInfo& type = sc.type();
+        if (!type.create) {
+            Log::Error("Cannot copy '{0}' on '{1}': its type cannot be created", type.name,
+                       src.name());
+            continue;
+        }
+        Component* dc = dst->AddComponent(type);
+        type.CopyFields(static_cast<Object*>(dc), static_cast<const Object*>(&sc));
+        map.map[&sc] = dc;
+        map.components.emplace_back(&sc, dc);
+    }
+    for (const auto& child : src.children()) {
+        auto copy = CloneTree(world, *child, map);
+        world.Attach(std::move(copy), nullptr, &dt);
+    }
+    return dst;
+}
+} // namespace
+
+struct World::PendingLoad {
+    std::string name;
+    LoadSceneMode mode = LoadSceneMode::Single;
+    std::shared_ptr<AsyncOperation> operation; // null for a synchronous load
+    Scene* unloadTarget = nullptr;             // set for an unload
+    bool built = false;
+    std::vector<std::unique_ptr<GameObject>> roots;
+};
+
+World::World(WorldOptions options) : random_(options.seed) {
+    previous_ = current_;
+    current_ = this;
+    activeScene_ = NewScene("Untitled");
+    activeScene_->loaded_ = true;
+}
+
+World::~World() {
+    // Objects go first, with their hooks, while every service still exists.
+    for (auto& scene : scenes_)
+        while (!scene->roots_.empty()) DestroyObjectNow(*scene->roots_.back());
+    pendingLoads_.clear();
+    sceneSource_.reset(); // templates: never awoken, so no hooks
+    systems_.clear();
+    if (current_ == this) current_ = previous_;
+}
+
+World& World::Current() {
+    if (!current_) throw std::logic_error("no world exists");
+    return *current_;
+}
+
+WorldSystem* World::AddSystem(std::unique_ptr<WorldSystem> system) {
+    systems_.push_back(std::move(system));
+    return systems_.back().get();
+}
+
+// --- Objects ---------------------------------------------------------------------------------
+
+GameObject* World::CreateGameObject(std::string name) {
+    return Attach(CreateDetached(std::move(name)));
+}
+
+std::unique_ptr<GameObject> World::CreateDetached(std::string name) {
+    return std::make_unique<GameObject>(*this, std::move(name));
+}
+
+GameObject* World::Attach(std::unique_ptr<GameObject> root, Scene* scene, Transform* parent) {
+    GameObject* object = root.get();
+    if (parent) {
+        object->parent_ = &parent->gameObject();
+        parent->gameObject().children_.push_back(std::move(root));
+    } else {
+        if (!scene) scene = activeScene_;
+        object->scene_ = scene;
+        scene->roots_.push_back(std::move(root));
+    }
+    object->transform().MarkDirty();
+    ActivateTree(*object);
+    return object;
+}
+
+std::unique_ptr<GameObject> World::CloneDetached(const GameObject& original) {
+    CloneMap map;
+    auto copy = CloneTree(*this, original, map);
+    for (auto& [src, dst] : map.components) dst->type().RemapRefs(static_cast<Object*>(dst), map);
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+    auto copy = CloneDetached(original);
+    copy->SetName(original.name() + "(Clone)");
+    return Attach(std::move(copy), nullptr, parent);
+}
+
+GameObject* World::Instantiate(const GameObject& original, const glm::vec3& position,
+                               const glm::quat& rotation, Transform* parent) {
+    auto copy = CloneDetached(original);
+    copy->SetName(original.name() + "(Clone)");
+    // The root is placed before any hook of the copy runs.
+    GameObject* object = copy.get();
+    if (parent) {
+        object->parent_ = &parent->gameObject();
+        object->transform().SetPositionAndRotation(position, rotation);
+        object->parent_ = nullptr;
+    } else {
+        object->transform().SetPositionAndRotation(position, rotation);
+    }
+    return Attach(std::move(copy), nullptr, parent);
+}
+
+void World::Destroy(Object* object, float delay) {
+    if (!object) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({time_.time + delay, object->instanceId()});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->pendingDestroy_) return;
+        MarkPendingDestroy(*go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (c->pendingDestroy_) return;
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("Destroying the Transform of '{0}' is not permitted; destroy the object",
+                       c->gameObject().name());
+            return;
+        }
+        c->pendingDestroy_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) UnregisterUpdates(*b);
+    } else {
+        return;
+    }
+    destroyQueue_.push_back(object->instanceId());
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (!object) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyObjectNow(*go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("Destroying the Transform of '{0}' is not permitted; destroy the object",
+                       c->gameObject().name());
+            return;
+        }
+        DestroyComponentNow(*c);
+    }
+}
+
+void World::MarkPendingDestroy(GameObject& object) {
+    object.pendingDestroy_ = true;
+    RemoveFromTagIndex(object);
+    for (auto& c : object.components_) {
+        c->pendingDestroy_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterUpdates(*b);
+    }
+    for (auto& child : object.children_) MarkPendingDestroy(*child);
+}
+
+void World::DestroyObjectNow(GameObject& object) {
+    if (object.destroying_) return;
+    auto markDestroying = [](auto& self, GameObject& o) -> void {
+        o.destroying_ = true;
+        for (auto& child : o.children_) self(self, *child);
+    };
+    markDestroying(markDestroying, object);
+    MarkPendingDestroy(object);
+    // OnDisable over the subtree, then OnDestroy over the subtree, parents first.
+    DeactivateTree(object);
+    std::vector<GameObject*>& order = BorrowScratch();
+    order.clear();
+    auto collect = [&order](auto& self, GameObject& o) -> void {
+        order.push_back(&o);
+        for (auto& child : o.children_) self(self, *child);
+    };
+    collect(collect, object);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (std::size_t k = 0; k < order[i]->components_.size(); ++k)
+            ForgetComponent(*order[i]->components_[k]);
+    ReturnScratch();
+    std::unique_ptr<GameObject> owned = Detach(object);
+    owned.reset();
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    c.pendingDestroy_ = true;
+    if (c.live_) DisableComponent(c);
+    ForgetComponent(c);
+    auto& list = c.gameObject_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::ForgetComponent(Component& c) {
+    if (c.destroyed_) return;
+    c.destroyed_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        UnregisterUpdates(*b);
+        if (b->pendingStart_) {
+            std::replace(pendingStarts_.begin(), pendingStarts_.end(), b,
+                         static_cast<Behaviour*>(nullptr));
+            std::replace(startBatch_.begin(), startBatch_.end(), b, static_cast<Behaviour*>(nullptr));
+            b->pendingStart_ = false;
+        }
+        routines_.StopAll(b);
+        invokes_.CancelInvoke(b);
+    }
+    if (c.awoken_) {
+        try {
+            c.OnDestroy();
+        } catch (...) {
+            ReportHookException(c, "OnDestroy");
+        }
+    }
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject& object) {
+    std::vector<std::unique_ptr<GameObject>>* owner = nullptr;
+    if (object.parent_)
+        owner = &object.parent_->children_;
+    else if (object.scene_)
+        owner = &object.scene_->roots_;
+    std::unique_ptr<GameObject> owned;
+    if (owner) {
+        auto it = std::find_if(owner->begin(), owner->end(),
+                               [&](auto& p) { return p.get() == &object; });
+        if (it != owner->end()) {
+            owned = std::move(*it);
+            owner->erase(it);
+        }
+    }
+    object.parent_ = nullptr;
+    object.scene_ = nullptr;
+    return owned;
+}
+
+void World::Reparent(GameObject& object, GameObject* newParent) {
+    Scene* scene = object.scene();
+    auto owned = Detach(object);
+    if (!owned) return; // detached objects are reparented only through Attach
+    if (newParent) {
+        object.parent_ = newParent;
+        newParent->children_.push_back(std::move(owned));
+    } else {
+        object.scene_ = scene ? scene : activeScene_;
+        object.scene_->roots_.push_back(std::move(owned));
+    }
+    OnActiveChanged(object);
+}
+
+// --- Activation ------------------------------------------------------------------------------
+
+std::vector<GameObject*>& World::BorrowScratch() {
+    if (scratchDepth_ == scratch_.size()) scratch_.emplace_back();
+    auto& v = scratch_[scratchDepth_++];
+    v.clear();
+    return v;
+}
+
+void World::ReturnScratch() { --scratchDepth_; }
+
+void World::OnActiveChanged(GameObject& object) {
+    const GameObject* parent = object.parent_;
+    const bool parentActive = parent ? parent->activeInHierarchy_ : object.scene() != nullptr;
+    const bool shouldBeActive = object.activeSelf_ && parentActive && !object.destroying_;
+    if (shouldBeActive && !object.activeInHierarchy_)
+        ActivateTree(object);
+    else if (!shouldBeActive && object.activeInHierarchy_)
+        DeactivateTree(object);
+}
+
+void World::ActivateTree(GameObject& root) {
+    {
+        const GameObject* parent = root.parent_;
+        const bool parentActive = parent ? parent->activeInHierarchy_ : root.scene() != nullptr;
+        if (!root.activeSelf_ || !parentActive || root.activeInHierarchy_ || root.destroying_)
+            return;
+    }
+    // Flags first, so every object of the subtree is active when the first hook runs.
+    std::vector<GameObject*>& woken = BorrowScratch();
+    auto collect = [&woken](auto& self, GameObject& o) -> void {
+        if (!o.activeSelf_ || o.activeInHierarchy_ || o.destroying_) return;
+        o.activeInHierarchy_ = true;
+        woken.push_back(&o);
+        for (auto& child : o.children_) self(self, *child);
+    };
+    collect(collect, root);
+    for (GameObject* o : woken)
+        if (!o->pendingDestroy_) AddToTagIndex(*o);
+    for (std::size_t i = 0; i < woken.size(); ++i) {
+        GameObject& o = *woken[i];
+        for (std::size_t k = 0; k < o.components_.size(); ++k) {
+            if (!o.activeInHierarchy_ || o.pendingDestroy_) break;
+            ActivateComponent(*o.components_[k]);
+        }
+    }
+    ReturnScratch();
+}
+
+void World::DeactivateTree(GameObject& root) {
+    if (!root.activeInHierarchy_) return;
+    std::vector<GameObject*>& sleeping = BorrowScratch();
+    auto collect = [&sleeping](auto& self, GameObject& o) -> void {
+        if (!o.activeInHierarchy_) return;
+        o.activeInHierarchy_ = false;
+        sleeping.push_back(&o);
+        for (auto& child : o.children_) self(self, *child);
+    };
+    collect(collect, root);
+    for (GameObject* o : sleeping) RemoveFromTagIndex(*o);
+    for (std::size_t i = 0; i < sleeping.size(); ++i) {
+        GameObject& o = *sleeping[i];
+        for (std::size_t k = 0; k < o.components_.size(); ++k)
+            if (o.components_[k]->live_) DisableComponent(*o.components_[k]);
+    }
+    ReturnScratch();
+}
+
+void World::ActivateComponent(Component& c) {
+    if (c.pendingDestroy_ || c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        try {
+            c.Awake();
+        } catch (...) {
+            ReportHookException(c, "Awake");
+        }
+    }
+    if (c.gameObject_->activeInHierarchy_ && c.enabledFlag() && !c.live_ && !c.pendingDestroy_)
+        EnableComponent(c);
+}
+
+void World::EnableComponent(Component& c) {
+    c.live_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (b->started_) {
+            RegisterUpdates(*b);
+        } else if (!b->pendingStart_) {
+            b->pendingStart_ = true;
+            pendingStarts_.push_back(b);
+        }
+    }
+    try {
+        c.OnEnable();
+    } catch (...) {
+        ReportHookException(c, "OnEnable");
+    }
+}
+
+void World::DisableComponent(Component& c) {
+    c.live_ = false;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        UnregisterUpdates(*b);
+        routines_.StopAll(b);
+    }
+    try {
+        c.OnDisable();
+    } catch (...) {
+        ReportHookException(c, "OnDisable");
+    }
+}
+
+void World::OnEnabledChanged(Behaviour& b) {
+    if (!b.gameObject_->activeInHierarchy_ || b.pendingDestroy_) return;
+    if (b.enabled_)
+        ActivateComponent(b);
+    else if (b.live_)
+        DisableComponent(b);
+}
+
+void World::OnComponentAdded(Component& c) {
+    if (c.gameObject_->activeInHierarchy_) ActivateComponent(c);
+}
+
+void World::RegisterUpdates(Behaviour& b) {
+    const std::uint32_t hooks = b.type().hooks;
+    if (hooks & kHookFixedUpdate) lists_[0].Add(&b);
+    if (hooks & kHookUpdate) lists_[1].Add(&b);
+    if (hooks & kHookLateUpdate) lists_[2].Add(&b);
+}
+
+void World::UnregisterUpdates(Behaviour& b) {
+    for (auto& list : lists_) list.Remove(&b);
+}
+
+void World::RunPendingStarts() {
+    if (pendingStarts_.empty()) return;
+    // Starts requested while these run wait for the next phase.
+    startBatch_.swap(pendingStarts_);
+    pendingStarts_.clear();
+    std::erase(startBatch_, nullptr);
+    std::stable_sort(startBatch_.begin(), startBatch_.end(), [](Behaviour* a, Behaviour* b) {
+        return a->creationSeq() < b->creationSeq();
+    });
+    for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+        Behaviour* b = startBatch_[i];
+        if (!b) continue;
+        b->pendingStart_ = false;
+        if (!b->live_ || b->started_ || b->pendingDestroy_) continue;
+        b->started_ = true;
+        try {
+            b->Start();
+        } catch (...) {
+            ReportHookException(*b, "Start");
+        }
+        if (b->live_ && !b->pendingDestroy_) RegisterUpdates(*b);
+    }
+    startBatch_.clear();
+}
+
+void World::ReportHookException(const Component& c, const char* hook) {
+    const std::string& object = c.gameObjectOrNull() ? c.gameObject().name() : c.name();
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error("Exception in {0}.{1} on '{2}': {3}", c.type().name, hook, object, e.what());
+    } catch (...) {
+        Log::Error("Exception in {0}.{1} on '{2}'", c.type().name, hook, object);
+    }
+}
+
+// --- Tags ------------------------------------------------------------------------------------
+
+void World::AddToTagIndex(GameObject& o) {
+    if (o.inTagIndex_ || o.tag_ == "Untagged") return;
+    tagIndex_[o.tag_].push_back(&o);
+    o.inTagIndex_ = true;
+}
+
+void World::RemoveFromTagIndex(GameObject& o) {
+    if (!o.inTagIndex_) return;
+    auto it = tagIndex_.find(o.tag_);
+    if (it != tagIndex_.end()) std::erase(it->second, &o);
+    o.inTagIndex_ = false;
+}
+
+void World::OnTagChanged(GameObject& o, const std::string& oldTag) {
+    if (o.inTagIndex_) {
+        auto it = tagIndex_.find(oldTag);
+        if (it != tagIndex_.end()) std::erase(it->second, &o);
+        o.inTagIndex_ = false;
+    }
+    if (o.activeInHierarchy_ && !o.pendingDestroy_) AddToTagIndex(o);
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    auto it = tagIndex_.find(tag);
+    if (it == tagIndex_.end() || it->second.empty()) return nullptr;
+    return it->second.front();
+}
+
+void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    auto it = tagIndex_.find(tag);
+    if (it != tagIndex_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        std::string_view path = nameOrPath.front() == '/' ? nameOrPath.substr(1) : nameOrPath;
+        const auto slash = path.find('/');
+        const std::string_view rootName = path.substr(0, slash);
+        for (const auto& scene : scenes_)
+            for (const auto& root : scene->roots_) {
+                if (root->name() != rootName || !root->activeInHierarchy_ || root->pendingDestroy_)
+                    continue;
+                Transform* t = root->transform().Find(path.substr(slash + 1));
+                if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+            }
+        return nullptr;
+    }
+    GameObject* found = nullptr;
+    ForEachObject(false, [&](GameObject& o) {
+        if (!found && o.name() == nameOrPath) found = &o;
+    });
+    return found;
+}
+
+// --- Scenes ----------------------------------------------------------------------------------
+
+Scene* World::NewScene(std::string name) {
+    auto scene = std::make_unique<Scene>();
+    scene->name_ = std::move(name);
+    scene->handle_ = nextSceneHandle_++;
+    scenes_.push_back(std::move(scene));
+    return scenes_.back().get();
+}
+
+bool World::SetActiveScene(Scene* scene) {
+    if (!scene || !scene->loaded_ || scene->persistent_) return false;
+    activeScene_ = scene;
+    return true;
+}
+
+Scene* World::CreateScene(std::string name) {
+    if (GetSceneByName(name)) {
+        Log::Error("A scene named '{0}' already exists", name);
+        return nullptr;
+    }
+    Scene* scene = NewScene(std::move(name));
+    scene->loaded_ = true;
+    return scene;
+}
+
+int World::sceneCount() const {
+    int count = 0;
+    for (const auto& s : scenes_)
+        if (!s->persistent_ && s->loaded_) ++count;
+    return count;
+}
+
+Scene* World::GetSceneAt(int index) const {
+    for (const auto& s : scenes_)
+        if (!s->persistent_ && s->loaded_ && index-- == 0) return s.get();
+    return nullptr;
+}
+
+Scene* World::GetSceneByName(std::string_view name) const {
+    for (const auto& s : scenes_)
+        if (s->name_ == name && s->loaded_) return s.get();
+    return nullptr;
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject& root = object->transform().root().gameObject();
+    if (!persistentScene_) {
+        persistentScene_ = NewScene(kPersistentSceneName);
+        persistentScene_->loaded_ = true;
+        persistentScene_->persistent_ = true;
+    }
+    MoveGameObjectToScene(&root, persistentScene_);
+}
+
+void World::MoveGameObjectToScene(GameObject* object, Scene* scene) {
+    if (!object || !scene || object->parent_ || !object->scene_ || object->scene_ == scene) return;
+    auto& from = object->scene_->roots_;
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == object; });
+    if (it == from.end()) return;
+    auto owned = std::move(*it);
+    from.erase(it);
+    object->scene_ = scene;
+    scene->roots_.push_back(std::move(owned));
+}
+
+void World::UnloadSceneNow(Scene& scene) {
+    while (!scene.roots_.empty()) DestroyObjectNow(*scene.roots_.front());
+    scene.loaded_ = false;
+    sceneUnloaded.Invoke(scene);
+    if (activeScene_ == &scene) activeScene_ = nullptr;
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
+    if (it != scenes_.end()) scenes_.erase(it);
+    if (!activeScene_) {
+        for (auto& s : scenes_)
+            if (!s->persistent_ && s->loaded_) {
+                activeScene_ = s.get();
+                break;
+            }
+    }
+}
+
+void World::ActivateLoadedScene(std::string_view name, LoadSceneMode mode,
+                                std::vector<std::unique_ptr<GameObject>> roots) {
+    if (mode == LoadSceneMode::Single) {
+        std::vector<Scene*> old;
+        for (auto& s : scenes_)
+            if (!s->persistent_) old.push_back(s.get());
+        activeScene_ = nullptr;
+        for (Scene* s : old) UnloadSceneNow(*s);
+    }
+    Scene* scene = NewScene(std::string(name));
+    scene->loaded_ = true;
+    if (mode == LoadSceneMode::Single || !activeScene_) activeScene_ = scene;
+    // All roots join before any hook, so Awake can find the scene's other objects.
+    std::vector<GameObject*> added;
+    for (auto& root : roots) {
+        added.push_back(root.get());
+        root->scene_ = scene;
+        scene->roots_.push_back(std::move(root));
+    }
+    for (GameObject* root : added) ActivateTree(*root);
+    sceneLoaded.Invoke(*scene, mode);
+}
+
+void World::LoadScene(std::string_view name, LoadSceneMode mode) {
+    if (inTick_) {
+        auto load = std::make_unique<PendingLoad>();
+        load->name = std::string(name);
+        load->mode = mode;
+        pendingLoads_.push_back(std::move(load));
+        return;
+    }
+    if (!sceneSource_) throw DataError("no scene source: cannot load scene '" + std::string(name) + "'");
+    auto roots = sceneSource_->BuildScene(*this, name);
+    ActivateLoadedScene(name, mode, std::move(roots));
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+    auto load = std::make_unique<PendingLoad>();
+    load->name = std::string(name);
+    load->mode = mode;
+    load->operation = std::make_shared<AsyncOperation>();
+    auto op = load->operation;
+    pendingLoads_.push_back(std::move(load));
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(Scene* scene) {
+    auto load = std::make_unique<PendingLoad>();
+    load->unloadTarget = scene;
+    load->operation = std::make_shared<AsyncOperation>();
+    auto op = load->operation;
+    pendingLoads_.push_back(std::move(load));
+    return op;
+}
+
+void World::ProcessSceneLoads() {
+    // One step of the oldest request per frame: asynchronous loads build in one frame and
+    // activate in a later one; synchronous loads requested inside a frame finish at its end.
+    while (!pendingLoads_.empty()) {
+        PendingLoad& load = *pendingLoads_.front();
+        if (load.unloadTarget) {
+            Scene* target = load.unloadTarget;
+            const bool known = std::any_of(scenes_.begin(), scenes_.end(),
+                                           [&](auto& s) { return s.get() == target; });
+            if (known && !target->persistent_) UnloadSceneNow(*target);
+            auto op = load.operation;
+            pendingLoads_.erase(pendingLoads_.begin());
+            if (op) op->Complete();
+            return;
+        }
+        try {
+            if (!load.built) {
+                if (!sceneSource_)
+                    throw DataError("no scene source: cannot load scene '" + load.name + "'");
+                load.roots = sceneSource_->BuildScene(*this, load.name);
+                load.built = true;
+                if (load.operation) {
+                    load.operation->SetProgress(0.9f);
+                    return;
+                }
+            }
+            if (load.operation && !load.operation->allowSceneActivation) return;
+            auto taken = std::move(pendingLoads_.front());
+            pendingLoads_.erase(pendingLoads_.begin());
+            ActivateLoadedScene(taken->name, taken->mode, std::move(taken->roots));
+            if (taken->operation) taken->operation->Complete();
+            if (taken->operation) return;
+        } catch (const DataError& e) {
+            auto op = pendingLoads_.front()->operation;
+            pendingLoads_.erase(pendingLoads_.begin());
+            ReportFatal(e.what());
+            if (op) op->Complete();
+            return;
+        }
+    }
+}
+
+// --- Frame -----------------------------------------------------------------------------------
+
+void World::SyncRoutineClock() {
+    routineClock_.time = time_.time;
+    routineClock_.realtime = time_.realtimeSinceStartup;
+    routineClock_.frameCount = time_.frameCount;
+}
+
+template <auto Hook>
+void World::Dispatch(BehaviourList& list, const char* hookName) {
+    list.BeginIteration();
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = list.at(i);
+        if (!b) continue;
+        try {
+            (b->*Hook)();
+        } catch (...) {
+            ReportHookException(*b, hookName);
+        }
+    }
+    list.EndIteration();
+}
+
+void World::Tick(double realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    inTick_ = true;
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = realDelta;
+    time_.unscaledTime += realDelta;
+    time_.realtimeSinceStartup += realDelta;
+    const double gameDelta = std::min(realDelta, time_.maximumDeltaTime) * time_.timeScale;
+    const double frameTime = time_.time + gameDelta;
+
+    for (auto& s : systems_) s->PollInput(*this);
+
+    // Physics steps catch the fixed clock up with the game clock.
+    accumulator_ += gameDelta;
+    int steps = 0;
+    const double fdt = time_.fixedDeltaTime;
+    while (fdt > 0 && accumulator_ + 1e-9 >= fdt && steps < kMaxStepsPerFrame) {
+        accumulator_ -= fdt;
+        ++steps;
+        time_.fixedTime += fdt;
+        time_.time = time_.fixedTime;
+        time_.deltaTime = fdt;
+        time_.inFixedStep = true;
+        SyncRoutineClock();
+        RunPendingStarts();
+        Dispatch<&Behaviour::FixedUpdate>(lists_[0], "FixedUpdate");
+        for (auto& s : systems_) s->SyncTransforms(*this);
+        for (auto& s : systems_) s->StepPhysics(*this, static_cast<float>(fdt));
+        for (auto& s : systems_) s->DispatchContacts(*this);
+        routines_.RunFixedStepPass();
+        time_.inFixedStep = false;
+    }
+    if (steps == kMaxStepsPerFrame && accumulator_ > fdt) accumulator_ = fdt;
+    if (accumulator_ < 0) accumulator_ = 0;
+
+    time_.time = frameTime;
+    time_.deltaTime = gameDelta;
+    SyncRoutineClock();
+    RunPendingStarts();
+    Dispatch<&Behaviour::Update>(lists_[1], "Update");
+    routines_.RunUpdatePass();
+    invokes_.RunDue();
+    Dispatch<&Behaviour::LateUpdate>(lists_[2], "LateUpdate");
+
+    for (auto& s : systems_) s->Render(*this);
+
+    routines_.RunEndOfFramePass();
+    for (auto& s : systems_) s->EndOfFrame(*this);
+    ProcessDestroyQueue();
+    ProcessSceneLoads();
+    ProcessDestroyQueue();
+    inTick_ = false;
+}
+
+void World::ProcessDestroyQueue() {
+    if (!delayedDestroys_.empty()) {
+        for (auto& d : delayedDestroys_)
+            if (d.dueTime <= time_.time) {
+                Destroy(ObjectTable::Resolve(d.id));
+                d.id = ObjectId{};
+            }
+        std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.id == ObjectId{}; });
+    }
+    while (!destroyQueue_.empty()) {
+        destroyBatch_.swap(destroyQueue_);
+        for (ObjectId id : destroyBatch_)
+            if (Object* o = ObjectTable::Resolve(id)) DestroyImmediate(o);
+        destroyBatch_.clear();
+    }
+}
+
+void World::SendApplicationPause(bool paused) {
+    std::vector<Behaviour*> all;
+    FindObjectsOfType(all);
+    std::vector<Ref<Behaviour>> refs(all.begin(), all.end());
+    for (auto& ref : refs)
+        if (Behaviour* b = ref.get(); b && b->isActiveAndEnabled()) {
+            try {
+                b->OnApplicationPause(paused);
+            } catch (...) {
+                ReportHookException(*b, "OnApplicationPause");
+            }
+        }
+}
+
+void World::ReportFatal(std::string message) {
+    Log::Error("{0}", message);
+    if (!fatalError_) fatalError_ = std::move(message);
+    quitRequested_ = true;
+}
+
+} // namespace engine

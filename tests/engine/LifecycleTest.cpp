@@ -1,0 +1,459 @@
+// The lifecycle contract of objects, components and scenes, hook by hook.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/data/DataError.h"
+#include "engine/data/Reflect.h"
+#include "tests/support/TestWorld.h"
+
+namespace engine::test {
+
+namespace {
+
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+// Records every hook as "<object>.<hook>"; `action` lets a test act inside a hook.
+class LifeProbe : public Behaviour {
+    ENGINE_OBJECT(LifeProbe)
+public:
+    std::function<void(LifeProbe&, std::string_view)> action;
+    int fixedUpdates = 0;
+    int updates = 0;
+
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override {
+        ++fixedUpdates;
+        Note("FixedUpdate");
+    }
+    void Update() override {
+        ++updates;
+        Note("Update");
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+protected:
+    void Note(std::string_view hook) {
+        Journal().push_back(gameObject().name() + "." + std::string(hook));
+        if (action) action(*this, hook);
+    }
+};
+ENGINE_REFLECT(LifeProbe, Behaviour, r) {}
+
+class EarlyProbe : public LifeProbe {
+    ENGINE_OBJECT(EarlyProbe)
+};
+ENGINE_REFLECT(EarlyProbe, LifeProbe, r) { r.ExecutionOrder(-10); }
+
+class LateProbe : public LifeProbe {
+    ENGINE_OBJECT(LateProbe)
+};
+ENGINE_REFLECT(LateProbe, LifeProbe, r) { r.ExecutionOrder(10); }
+
+// Only Awake and Update: used to check that types without FixedUpdate are not dispatched it.
+class UpdateOnly : public Behaviour {
+    ENGINE_OBJECT(UpdateOnly)
+public:
+    void Update() override { Journal().push_back(gameObject().name() + ".Update"); }
+};
+ENGINE_REFLECT(UpdateOnly, Behaviour, r) {}
+
+std::vector<std::string> Take() {
+    auto out = std::move(Journal());
+    Journal().clear();
+    return out;
+}
+
+using Lines = std::vector<std::string>;
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { Journal().clear(); }
+    // A detached template: Root(probe, probe2) with children A(probe) and B(probe), B inactive if asked.
+    std::unique_ptr<GameObject> MakeTree(bool inactiveChild = false) {
+        auto root = tw->CreateDetached("Root");
+        root->AddComponent<LifeProbe>();
+        auto a = tw->CreateDetached("A");
+        a->AddComponent<LifeProbe>();
+        auto b = tw->CreateDetached("B");
+        b->AddComponent<LifeProbe>();
+        if (inactiveChild) b->SetActive(false);
+        GameObject* r = root.get();
+        tw->Attach(std::move(a), nullptr, &r->transform());
+        tw->Attach(std::move(b), nullptr, &r->transform());
+        return root;
+    }
+    TestWorld tw;
+};
+
+} // namespace
+
+TEST_F(Lifecycle, InstantiateRunsAwakeAndEnableInsideTheCallParentsFirstStartDeferred) {
+    auto tree = MakeTree();
+    EXPECT_TRUE(Take().empty()) << "a detached tree runs no hook";
+    GameObject* copy = tw->Instantiate(*tree);
+    EXPECT_EQ(Take(), (Lines{"Root(Clone).Awake", "Root(Clone).OnEnable", "A.Awake", "A.OnEnable",
+                             "B.Awake", "B.OnEnable"}));
+    tw.Step();
+    const Lines frame = Take();
+    ASSERT_GE(frame.size(), 6u);
+    EXPECT_EQ(Lines(frame.begin(), frame.begin() + 3),
+              (Lines{"Root(Clone).Start", "A.Start", "B.Start"}))
+        << "Start runs before the first FixedUpdate";
+    EXPECT_EQ(frame[3], "Root(Clone).FixedUpdate");
+    EXPECT_NE(copy, nullptr);
+}
+
+TEST_F(Lifecycle, InactiveCopyAwakesAtFirstActivationAndStartsWhenItWakes) {
+    auto tree = MakeTree(/*inactiveChild=*/true);
+    GameObject* copy = tw->Instantiate(*tree);
+    Take();
+    tw.Frames(2);
+    for (const auto& line : Take()) EXPECT_NE(line.rfind("B.", 0), 0u) << line;
+    GameObject* b = &copy->transform().GetChild(1)->gameObject();
+    b->SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"B.Awake", "B.OnEnable"}));
+    tw.Step();
+    EXPECT_EQ(Take().front(), "B.Start");
+}
+
+TEST_F(Lifecycle, AddComponentAwakesAtOnceOnActiveObjectsAndWaitsOnInactiveOnes) {
+    struct Case {
+        bool active;
+        Lines atAdd;
+        Lines atActivation;
+    };
+    const Case cases[] = {
+        {true, {"Obj.Awake", "Obj.OnEnable"}, {}},
+        {false, {}, {"Obj.Awake", "Obj.OnEnable"}},
+    };
+    for (const Case& c : cases) {
+        Take();
+        GameObject* obj = tw->CreateGameObject("Obj");
+        obj->SetActive(c.active);
+        obj->AddComponent<LifeProbe>();
+        EXPECT_EQ(Take(), c.atAdd);
+        obj->SetActive(true);
+        EXPECT_EQ(Take(), c.atActivation);
+        tw.Step();
+        EXPECT_EQ(Take().front(), "Obj.Start");
+        tw->Destroy(obj);
+        tw.Frame();
+    }
+}
+
+TEST_F(Lifecycle, DisabledComponentAwakesButIsNotEnabledOrStartedUntilEnabled) {
+    auto tmpl = tw->CreateDetached("Obj");
+    tmpl->AddComponent<LifeProbe>()->SetEnabled(false);
+    GameObject* obj = tw->Instantiate(*tmpl);
+    EXPECT_EQ(Take(), (Lines{"Obj(Clone).Awake"}));
+    tw.Frames(3);
+    EXPECT_TRUE(Take().empty());
+    obj->GetComponent<LifeProbe>()->SetEnabled(true);
+    EXPECT_EQ(Take(), (Lines{"Obj(Clone).OnEnable"}));
+    tw.Step();
+    EXPECT_EQ(Take().front(), "Obj(Clone).Start");
+}
+
+TEST_F(Lifecycle, DeactivationDisablesTheSubtreeAndStopsDispatch) {
+    GameObject* copy = tw->Instantiate(*MakeTree());
+    tw.Step();
+    Take();
+    copy->SetActive(false);
+    EXPECT_EQ(Take(), (Lines{"Root(Clone).OnDisable", "A.OnDisable", "B.OnDisable"}));
+    tw.Frames(3);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(copy->transform().GetChild(0)->gameObject().activeInHierarchy());
+    copy->SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"Root(Clone).OnEnable", "A.OnEnable", "B.OnEnable"}))
+        << "no second Awake";
+    tw.Step();
+    EXPECT_EQ(Take().front(), "Root(Clone).FixedUpdate") << "no second Start";
+}
+
+TEST_F(Lifecycle, ExecutionOrderThenCreationOrder) {
+    GameObject* obj = tw->CreateGameObject("O");
+    // Created: late, plain1, early, plain2.
+    GameObject* late = tw->CreateGameObject("late");
+    late->AddComponent<LateProbe>();
+    GameObject* p1 = tw->CreateGameObject("plain1");
+    p1->AddComponent<LifeProbe>();
+    GameObject* early = tw->CreateGameObject("early");
+    early->AddComponent<EarlyProbe>();
+    GameObject* p2 = tw->CreateGameObject("plain2");
+    p2->AddComponent<LifeProbe>();
+    (void)obj;
+    tw.Step();
+    Take();
+    tw.Step();
+    Lines fixed;
+    for (const auto& l : Take())
+        if (l.ends_with(".FixedUpdate")) fixed.push_back(l);
+    EXPECT_EQ(fixed, (Lines{"early.FixedUpdate", "plain1.FixedUpdate", "plain2.FixedUpdate",
+                            "late.FixedUpdate"}));
+}
+
+TEST_F(Lifecycle, OnlyOverriddenHooksAreDispatched) {
+    tw->CreateGameObject("U")->AddComponent<UpdateOnly>();
+    tw->CreateGameObject("P")->AddComponent<LifeProbe>();
+    tw.Step();
+    EXPECT_EQ(tw->fixedUpdateCount(), 1u);
+    EXPECT_EQ(tw->updateCount(), 2u);
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+    GameObject* copy = tw->Instantiate(*MakeTree());
+    tw.Step();
+    Take();
+    Ref<GameObject> ref = copy;
+    Ref<LifeProbe> childProbe = copy->transform().GetChild(0)->gameObject().GetComponent<LifeProbe>();
+    copy->GetComponent<LifeProbe>()->action = [&](LifeProbe& self, std::string_view hook) {
+        if (hook == "Update") {
+            self.world().Destroy(&self.gameObject());
+            self.world().Destroy(&self.gameObject()); // twice is harmless
+            EXPECT_TRUE(ref) << "still there until the frame ends";
+            EXPECT_EQ(self.world().Find("Root(Clone)"), nullptr) << "finds skip it";
+        }
+    };
+    tw.Frame();
+    const Lines lines = Take();
+    // After its own Update asked for destruction, no other hook of the subtree runs but the teardown.
+    auto it = std::find(lines.begin(), lines.end(), "Root(Clone).Update");
+    ASSERT_NE(it, lines.end());
+    EXPECT_EQ(Lines(it + 1, lines.end()),
+              (Lines{"Root(Clone).OnDisable", "A.OnDisable", "B.OnDisable", "Root(Clone).OnDestroy",
+                     "A.OnDestroy", "B.OnDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childProbe);
+}
+
+TEST_F(Lifecycle, OnDestroyOnlyForComponentsThatAwoke) {
+    auto tree = MakeTree(/*inactiveChild=*/true);
+    GameObject* copy = tw->Instantiate(*tree);
+    Take();
+    tw->Destroy(copy);
+    tw.Frame();
+    const Lines lines = Take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "B.OnDestroy"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "A.OnDestroy"), 1);
+    // A component destroyed on its own goes the same way, its object stays.
+    GameObject* obj = tw->CreateGameObject("Solo");
+    Ref<LifeProbe> probe = obj->AddComponent<LifeProbe>();
+    Take();
+    tw->Destroy(probe.get());
+    EXPECT_EQ(obj->GetComponent<LifeProbe>(), nullptr) << "pending components are not found";
+    tw.Frame();
+    EXPECT_EQ(Take(), (Lines{"Solo.OnDisable", "Solo.OnDestroy"}));
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(obj->components().size(), 1u);
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {
+    GameObject* obj = tw->CreateGameObject("Timed");
+    Ref<GameObject> ref = obj;
+    tw->Destroy(obj, 0.5f);
+    tw.Frames(20); // 0.33 s
+    EXPECT_TRUE(ref);
+    tw.Frames(20);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, ExceptionsInHooksAreContainedAndLogged) {
+    GameObject* bad = tw->CreateGameObject("Bad");
+    bad->AddComponent<LifeProbe>()->action = [](LifeProbe&, std::string_view hook) {
+        if (hook == "Update" || hook == "Start") throw std::runtime_error("boom " + std::string(hook));
+    };
+    GameObject* good = tw->CreateGameObject("Good");
+    LifeProbe* goodProbe = good->AddComponent<LifeProbe>();
+    tw.Frames(3);
+    EXPECT_EQ(goodProbe->updates, 3);
+    EXPECT_TRUE(tw.log().Contains("Exception in LifeProbe.Start on 'Bad': boom Start"));
+    EXPECT_TRUE(tw.log().Contains("Exception in LifeProbe.Update on 'Bad': boom Update"));
+    EXPECT_EQ(bad->GetComponent<LifeProbe>()->updates, 3) << "a throwing behaviour keeps running";
+}
+
+TEST_F(Lifecycle, NestedInstantiateFromAwake) {
+    auto inner = tw->CreateDetached("Inner");
+    inner->AddComponent<LifeProbe>();
+    auto outer = tw->CreateDetached("Outer");
+    GameObject* innerTemplate = inner.get();
+    LifeProbe* p = outer->AddComponent<LifeProbe>();
+    p->action = [innerTemplate](LifeProbe& self, std::string_view hook) {
+        if (hook == "Awake") self.world().Instantiate(*innerTemplate);
+    };
+    tw->Attach(std::move(outer)); // attaching runs the same activation as a copy would
+    EXPECT_EQ(Take(), (Lines{"Outer.Awake", "Inner(Clone).Awake", "Inner(Clone).OnEnable",
+                             "Outer.OnEnable"}));
+}
+
+TEST_F(Lifecycle, HandlesReadNullAfterDestructionAndSurviveSlotReuse) {
+    GameObject* a = tw->CreateGameObject("a");
+    Ref<GameObject> ra = a;
+    tw->DestroyImmediate(a);
+    EXPECT_FALSE(ra);
+    GameObject* b = tw->CreateGameObject("b"); // may reuse the slot
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(Ref<GameObject>(b).get(), b);
+    EXPECT_FALSE(Ref<GameObject>());
+}
+
+TEST_F(Lifecycle, TagIndexFollowsActivationAndDestruction) {
+    GameObject* p = tw->CreateGameObject("Ship");
+    p->SetTag("Player");
+    EXPECT_EQ(tw->FindWithTag("Player"), p);
+    p->SetActive(false);
+    EXPECT_EQ(tw->FindWithTag("Player"), nullptr);
+    p->SetActive(true);
+    EXPECT_EQ(tw->FindWithTag("Player"), p);
+    tw->Destroy(p);
+    EXPECT_EQ(tw->FindWithTag("Player"), nullptr);
+}
+
+// --- Scenes ----------------------------------------------------------------------------------
+
+class SceneLifecycle : public Lifecycle {
+protected:
+    void SetUp() override {
+        Lifecycle::SetUp();
+        auto source = std::make_unique<FunctionSceneSource>();
+        for (const char* name : {"First", "Second"})
+            source->Add(name, [name](World& w, std::vector<std::unique_ptr<GameObject>>& roots) {
+                auto o = w.CreateDetached(std::string(name) + "Obj");
+                o->AddComponent<LifeProbe>();
+                roots.push_back(std::move(o));
+            });
+        tw->SetSceneSource(std::move(source));
+        tw->sceneLoaded.Add([](Scene& s, LoadSceneMode) { Journal().push_back("sceneLoaded " + s.name()); });
+    }
+};
+
+TEST_F(SceneLifecycle, SceneLoadedFiresAfterAwakeAndBeforeStart) {
+    tw->LoadScene("First");
+    EXPECT_EQ(Take(), (Lines{"FirstObj.Awake", "FirstObj.OnEnable", "sceneLoaded First"}));
+    tw.Step();
+    EXPECT_EQ(Take().front(), "FirstObj.Start");
+}
+
+TEST_F(SceneLifecycle, SingleLoadUnloadsEverythingButPersistentObjects) {
+    tw->LoadScene("First");
+    GameObject* keeper = tw->CreateGameObject("Keeper");
+    keeper->AddComponent<LifeProbe>();
+    tw->DontDestroyOnLoad(keeper);
+    Ref<GameObject> keeperRef = keeper;
+    tw.Step();
+    Take();
+    // Requested inside a frame: completes at its end.
+    keeper->GetComponent<LifeProbe>()->action = [](LifeProbe& self, std::string_view hook) {
+        if (hook == "Update" && self.world().GetSceneByName("First")) self.world().LoadScene("Second");
+    };
+    tw.Frame();
+    Lines lines = Take();
+    auto from = std::find(lines.begin(), lines.end(), "FirstObj.OnDisable");
+    ASSERT_NE(from, lines.end());
+    EXPECT_EQ(Lines(from, lines.end()),
+              (Lines{"FirstObj.OnDisable", "FirstObj.OnDestroy", "SecondObj.Awake",
+                     "SecondObj.OnEnable", "sceneLoaded Second"}));
+    EXPECT_TRUE(keeperRef);
+    EXPECT_EQ(tw->sceneCount(), 1);
+    EXPECT_EQ(tw->activeScene()->name(), "Second");
+}
+
+TEST_F(SceneLifecycle, AsyncLoadCompletesInALaterFrameWithProgress) {
+    auto op = tw->LoadSceneAsync("Second", LoadSceneMode::Additive);
+    bool completed = false;
+    op->OnCompleted([&](AsyncOperation&) {
+        completed = true;
+        Journal().push_back("completed");
+    });
+    EXPECT_FALSE(op->isDone());
+    tw.Frame();
+    EXPECT_FALSE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    tw.Frame();
+    EXPECT_TRUE(completed);
+    const Lines lines = Take();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "sceneLoaded Second");
+    EXPECT_EQ(lines.back(), "completed");
+    EXPECT_EQ(tw->sceneCount(), 2) << "additive keeps the first scene";
+}
+
+TEST_F(SceneLifecycle, MissingSceneIsAnErrorAndKeepsTheCurrentScene) {
+    tw->LoadScene("First");
+    EXPECT_THROW(tw->LoadScene("Nowhere"), DataError);
+    EXPECT_NE(tw->GetSceneByName("First"), nullptr);
+    tw->LoadSceneAsync("Nowhere");
+    tw.Frame();
+    ASSERT_TRUE(tw->fatalError().has_value());
+    EXPECT_NE(tw->fatalError()->find("Nowhere"), std::string::npos);
+}
+
+TEST_F(SceneLifecycle, MovingObjectsBetweenScenesAndRuntimeScenes) {
+    tw->LoadScene("First");
+    Scene* runtime = tw->CreateScene("Runtime");
+    ASSERT_NE(runtime, nullptr);
+    GameObject* obj = tw->Find("FirstObj");
+    ASSERT_NE(obj, nullptr);
+    tw->MoveGameObjectToScene(obj, runtime);
+    EXPECT_EQ(obj->scene(), runtime);
+    EXPECT_EQ(tw->GetSceneByName("First")->rootCount(), 0);
+    auto op = tw->UnloadSceneAsync(runtime);
+    tw.Frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(tw->Find("FirstObj"), nullptr);
+}
+
+// --- The frame -------------------------------------------------------------------------------
+
+TEST_F(Lifecycle, FixedStepsFollowTheScaledClock) {
+    LifeProbe* p = tw->CreateGameObject("P")->AddComponent<LifeProbe>();
+    struct Case {
+        double timeScale;
+        int frames;
+        int expectedSteps;
+    };
+    // 60 frames of 1/60 s hold 50 steps of 0.02 s at scale 1, half as many at 0.5, none at 0.
+    for (Case c : {Case{1.0, 60, 50}, Case{0.5, 60, 25}, Case{0.0, 60, 0}}) {
+        tw->time().timeScale = c.timeScale;
+        const int before = p->fixedUpdates;
+        const auto frames = tw->time().frameCount;
+        tw.Frames(c.frames);
+        EXPECT_NEAR(p->fixedUpdates - before, c.expectedSteps, 1) << "scale " << c.timeScale;
+        EXPECT_EQ(tw->time().frameCount - frames, c.frames);
+    }
+    tw->time().timeScale = 0;
+    const double real = tw->time().unscaledTime;
+    tw.Frame();
+    EXPECT_EQ(tw->time().deltaTime, 0.0);
+    EXPECT_GT(tw->time().unscaledTime, real);
+}
+
+TEST_F(Lifecycle, InsideAStepTimeIsTheFixedClock) {
+    LifeProbe* p = tw->CreateGameObject("P")->AddComponent<LifeProbe>();
+    std::vector<std::pair<double, double>> seen;
+    p->action = [&](LifeProbe& self, std::string_view hook) {
+        if (hook == "FixedUpdate")
+            seen.emplace_back(self.world().time().time - self.world().time().fixedTime,
+                              self.world().time().deltaTime);
+    };
+    tw.Frames(10);
+    ASSERT_FALSE(seen.empty());
+    for (auto [diff, dt] : seen) {
+        EXPECT_EQ(diff, 0.0);
+        EXPECT_DOUBLE_EQ(dt, 0.02);
+    }
+}
+
+} // namespace engine::test
