@@ -457,3 +457,51 @@ TEST_F(Lifecycle, InsideAStepTimeIsTheFixedClock) {
 }
 
 } // namespace engine::test
+
+namespace engine::test {
+
+namespace {
+// Counts the frames its routine lived through.
+class Ticker : public Behaviour {
+    ENGINE_OBJECT(Ticker)
+public:
+    int ticks = 0;
+    int invoked = 0;
+    Routine Count() {
+        while (true) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    }
+};
+} // namespace
+ENGINE_REFLECT(Ticker, Behaviour, r) {}
+
+TEST(LifecycleRoutines, RoutinesStopWithTheirOwnerInvokesOnlyWithItsDestruction) {
+    TestWorld tw;
+    GameObject* obj = tw->CreateGameObject("T");
+    Ticker* t = obj->AddComponent<Ticker>();
+    t->StartCoroutine(t->Count());
+    t->Invoke("later", [t] { ++t->invoked; }, 0.1f);
+    tw.Frames(3);
+    EXPECT_EQ(t->ticks, 4) << "runs to its first wait inside StartCoroutine, then once a frame";
+    obj->SetActive(false);
+    tw.Frames(10);
+    EXPECT_EQ(t->ticks, 4) << "deactivation stops the routine for good";
+    obj->SetActive(true);
+    tw.Frames(3);
+    EXPECT_EQ(t->ticks, 4);
+    EXPECT_EQ(t->invoked, 1) << "an invoke is not a routine: it survives the deactivation";
+
+    t->StartCoroutine(t->Count());
+    auto fired = std::make_shared<int>(0);
+    t->Invoke("never", [fired] { ++*fired; }, 1.0f);
+    EXPECT_EQ(tw->routines().Count(), 1u);
+    tw->Destroy(obj);
+    tw.Frame();
+    EXPECT_EQ(tw->routines().Count(), 0u);
+    tw.Frames(90);
+    EXPECT_EQ(*fired, 0) << "destruction cancels pending invokes";
+}
+
+} // namespace engine::test
