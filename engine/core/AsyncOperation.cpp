@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/RoutineScheduler.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -41,8 +42,8 @@ void AsyncOperation::Fire(Callback& callback) {
     try {
         callback(*this);
     } catch (...) {
-        detail::ReportRoutineError("Exception in completion callback of an async operation: " +
-                                   detail::DescribeException(std::current_exception()));
+        Log::Error("Exception in completion callback of an async operation: {0}",
+                   detail::DescribeException(std::current_exception()));
     }
 }
 

@@ -5,6 +5,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/log/Log.h"
+
 namespace engine {
 
 InvokeScheduler::InvokeScheduler(const RoutineClock* clock) : clock_(clock) {
@@ -168,8 +170,8 @@ void InvokeScheduler::ReportException(std::uint64_t seq) {
     const Entry* entry = FindBySeq(seq);
     const std::string owner =
         callOwnerCancelled_ ? callOwnerName_ : detail::DescribeOwner(callOwner_);
-    detail::ReportRoutineError("Exception in invoke '" + (entry ? entry->name : std::string()) +
-                               "' of " + owner + ": " + what);
+    Log::Error("Exception in invoke '{0}' of {1}: {2}", entry ? entry->name : std::string(), owner,
+               what);
 }
 
 } // namespace engine

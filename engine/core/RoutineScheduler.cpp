@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
-#include <cstdio>
 #include <utility>
+
+#include "engine/log/Log.h"
 
 namespace engine {
 
 namespace detail {
-
-void ReportRoutineError(std::string_view line) {
-    std::fprintf(stderr, "[error] %.*s\n", static_cast<int>(line.size()), line.data());
-}
 
 std::string DescribeException(const std::exception_ptr& exception) {
     try {
@@ -161,7 +158,7 @@ void RoutineScheduler::Settle(Task& task) {
     if (task.exception) {
         const std::string what = detail::DescribeException(task.exception);
         task.exception = nullptr;
-        detail::ReportRoutineError("Exception in routine of " + OwnerName(task) + ": " + what);
+        Log::Error("Exception in routine of {0}: {1}", OwnerName(task), what);
         Kill(task);
     } else if (task.finished || task.state == Task::State::StopPending) {
         Kill(task);

@@ -6,7 +6,6 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -32,8 +31,6 @@ struct RoutineClock {
 
 namespace detail {
 
-// Error lines of routines, invokes and async operations all go through here.
-void ReportRoutineError(std::string_view line);
 // what() of a std::exception, otherwise "unknown exception".
 std::string DescribeException(const std::exception_ptr& exception);
 // The owner's name for error lines; "(no owner)" for null.

@@ -10,6 +10,7 @@
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 namespace {
@@ -432,13 +433,13 @@ class RoutineExceptionTest : public testing::TestWithParam<ThrowCase> {};
 TEST_P(RoutineExceptionTest, IsLoggedWithTheOwnerAndEndsOnlyThatRoutine) {
     FrameDriver d;
     FakeOwner owner("Ship on 'Player'");
-    testing::internal::CaptureStderr();
+    CaptureSink log;
+    ScopedSink capture(log);
     const CoroutineHandle thrower = d.scheduler.Start(&owner, GetParam().make(d));
     d.scheduler.Start(nullptr, Loop(d, "next", 2));
     d.Frames(2);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Exception in routine of Ship on 'Player': boom"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Exception", log.find("Exception") + 1), std::string::npos) << log;
+    EXPECT_EQ(log.Lines(), Trace{"Exception in routine of Ship on 'Player': boom"});
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_FALSE(d.scheduler.IsRunning(thrower));
     ASSERT_EQ(d.trace.size(), 3u);
     EXPECT_EQ(d.trace[0].rfind("thrower destroyed@", 0), 0u) << d.trace[0];
@@ -494,10 +495,11 @@ TEST(AsyncOperationTest, ThrowingCallbackIsLoggedAndTheOthersStillRun) {
     bool secondRan = false;
     operation.OnCompleted([](AsyncOperation&) { throw std::runtime_error("load failed"); });
     operation.OnCompleted([&](AsyncOperation&) { secondRan = true; });
-    testing::internal::CaptureStderr();
+    CaptureSink log;
+    ScopedSink capture(log);
     operation.Complete();
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("load failed"), std::string::npos) << log;
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error, "Exception in completion callback of an async operation: load failed"));
     EXPECT_TRUE(secondRan);
 }
 
@@ -627,15 +629,14 @@ TEST_F(InvokeSchedulerTest, ExceptionsAreLoggedAndTheScheduleGoesOn) {
     invokes.InvokeRepeating(
         &owner, "boom", [] { throw std::runtime_error("bad"); }, 0.5, 0.5);
     invokes.Invoke(&owner, "after", Record("after"), 0.5);
-    testing::internal::CaptureStderr();
+    CaptureSink log;
+    ScopedSink capture(log);
     RunAt(0.5);
     RunAt(1.0);
-    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(calls, Trace{"after"});
     const std::string line = "Exception in invoke 'boom' of Fake on 'Obj': bad";
-    const auto first = log.find(line);
-    ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_NE(log.find(line, first + 1), std::string::npos) << "the repeat goes on: " << log;
+    EXPECT_EQ(log.Lines(), (Trace{line, line})); // the repeat goes on
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
 TEST_F(InvokeSchedulerTest, CallThatDestroysItsOwnerAndThrows) {
@@ -651,12 +652,11 @@ TEST_F(InvokeSchedulerTest, CallThatDestroysItsOwnerAndThrows) {
         },
         0, 1);
     invokes.Invoke(&owner, "next", Record("next"), 0);
-    testing::internal::CaptureStderr();
+    CaptureSink log;
+    ScopedSink capture(log);
     RunAt(0);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Exception in invoke 'selfDestruct' of Doomed on 'Obj': after destruction"),
-              std::string::npos)
-        << log;
+    EXPECT_EQ(log.Lines(),
+              Trace{"Exception in invoke 'selfDestruct' of Doomed on 'Obj': after destruction"});
     EXPECT_EQ(calls, Trace{"next"});
     EXPECT_FALSE(invokes.IsInvoking(doomedOwner));
 }
