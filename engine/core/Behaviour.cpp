@@ -5,7 +5,7 @@
 
 namespace engine {
 
-ENGINE_REFLECT(Behaviour, void, r) { r.Field("enabled", &Behaviour::enabled_); }
+ENGINE_REFLECT(Behaviour, Component, r) { r.Field("enabled", &Behaviour::enabled_); }
 
 Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
 

@@ -4,8 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Reflect.h"
 
 namespace engine {
+
+ENGINE_REFLECT(Component, void, r) {}
 
 namespace {
 std::uint64_t NextCreationSeq() {

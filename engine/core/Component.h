@@ -17,6 +17,7 @@ class World;
 // Awake once (at the first activation of the object), OnEnable/OnDisable as the component
 // goes live and stops being live, OnDestroy once before it is freed (only if Awake ran).
 class Component : public Object {
+    ENGINE_OBJECT(Component)
 public:
     Component();
     Component(const Component& other);

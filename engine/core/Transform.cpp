@@ -10,7 +10,7 @@
 namespace engine {
 
 // The pose is read and written by the loader's "transform" block, not as fields.
-ENGINE_REFLECT(Transform, void, r) {}
+ENGINE_REFLECT(Transform, Component, r) {}
 
 glm::quat Transform::EulerZ(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
