@@ -1,0 +1,119 @@
+#include "app/App.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/core/FileSystem.h"
+#include "engine/core/World.h"
+#include "engine/data/DataError.h"
+#include "engine/data/DataStore.h"
+#include "engine/log/Log.h"
+
+namespace Vexa {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+std::atomic<bool> interrupted{false};
+
+void OnSignal(int) { interrupted = true; }
+
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::filesystem::path DataRoot() {
+    if (const char* root = std::getenv("VEXA_DATA_ROOT"); root && *root) return root;
+    return VEXA_SOURCE_DATA_DIR;
+}
+
+// Options whose subsystems are not built yet: refusing is clearer than ignoring them.
+const char* UnavailableOption(const AppOptions& o) {
+    if (o.level) return "--level";
+    if (o.autoplay) return "--autoplay";
+    if (o.screenshot) return "--screenshot";
+    if (o.record) return "--record";
+    if (o.replay) return "--replay";
+    return nullptr;
+}
+
+void PrintSummary(const engine::World& world) {
+    nlohmann::json summary = {
+        {"frames", world.time().frameCount}, {"level", nullptr}, {"progress", nullptr},
+        {"height", nullptr},                 {"won", nullptr},   {"score", nullptr},
+        {"gold", nullptr},                   {"diamonds", nullptr},
+    };
+    std::cout << summary.dump() << std::endl;
+}
+
+} // namespace
+
+int RunApp(const AppOptions& options) {
+    engine::Log::SetMinimumLevel(options.logLevel);
+
+    if (const char* option = UnavailableOption(options)) {
+        std::cerr << "vexa: " << option << " is not available yet" << std::endl;
+        return 2;
+    }
+    bool headless = options.headless;
+    if (!headless) {
+        // The desktop window arrives with the rendering backend; until then every run is headless.
+        std::cerr << (HasDisplay() ? "vexa: the desktop window is not available yet; running headless"
+                                   : "vexa: no display found; running headless")
+                  << std::endl;
+        headless = true;
+    }
+
+    engine::PersistentFolder folder(options.dataDir ? *options.dataDir
+                                                    : engine::PersistentFolder::DefaultPath());
+    if (std::string error; !folder.Ensure(&error)) {
+        std::cerr << "vexa: " << error << std::endl;
+        return 1;
+    }
+
+    engine::World world(engine::WorldOptions{.seed = options.seed.value_or(0)});
+    try {
+        auto store = std::make_unique<engine::DataStore>(world, DataRoot());
+        store->LoadProject();
+        const std::string scene = options.scene ? *options.scene : store->bootScene();
+        world.SetSceneSource(std::move(store));
+        world.LoadScene(scene);
+    } catch (const engine::DataError& e) {
+        std::cerr << "vexa: " << e.what() << std::endl;
+        return 1;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    // The paced (windowed) loop runs in real time; headless runs as fast as it can on a fixed
+    // frame time so that runs repeat exactly.
+    const bool paced = !options.headless;
+    auto next = std::chrono::steady_clock::now();
+    while (!world.quitRequested() && !interrupted) {
+        if (options.frames && world.time().frameCount >= *options.frames) break;
+        if (options.seconds && world.time().time >= *options.seconds) break;
+        world.Tick(kFrameSeconds);
+        if (paced) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(kFrameSeconds));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    if (world.fatalError()) {
+        std::cerr << "vexa: " << *world.fatalError() << std::endl;
+        return 1;
+    }
+    if (options.summary) PrintSummary(world);
+    return 0;
+}
+
+} // namespace Vexa
