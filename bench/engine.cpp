@@ -60,6 +60,25 @@ void BM_InstantiateDestroy20(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateDestroy20)->Unit(benchmark::kMicrosecond);
 
+// A thousand copies made in one frame and destroyed the usual deferred way at the next one.
+void BM_InstantiateDestroy20x1000(benchmark::State& state) {
+    engine::World world;
+    auto tmpl = MakeTemplate(world, 20);
+    std::vector<engine::GameObject*> copies;
+    copies.reserve(1000);
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) copies.push_back(world.Instantiate(*tmpl));
+        world.Tick(0);
+        for (engine::GameObject* copy : copies) world.Destroy(copy);
+        world.Tick(0);
+        copies.clear();
+    }
+    state.counters["per_copy"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 1000, benchmark::Counter::kIsRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_InstantiateDestroy20x1000)->Unit(benchmark::kMillisecond);
+
 void BM_FixedUpdateDispatch(benchmark::State& state) {
     engine::World world;
     const int count = static_cast<int>(state.range(0));

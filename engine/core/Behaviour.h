@@ -59,7 +59,8 @@ private:
 
     bool enabled_ = true;
     bool started_ = false;
-    bool pendingStart_ = false;
+    // Slot in the world's pending-start list (-1: not waiting to start).
+    int pendingStartIndex_ = -1;
     // Index of this behaviour in the world's FixedUpdate, Update and LateUpdate lists (-1: absent).
     std::array<int, 3> listIndex_{-1, -1, -1};
 };

@@ -237,12 +237,7 @@ void World::ForgetComponent(Component& c) {
     c.destroyed_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         UnregisterUpdates(*b);
-        if (b->pendingStart_) {
-            std::replace(pendingStarts_.begin(), pendingStarts_.end(), b,
-                         static_cast<Behaviour*>(nullptr));
-            std::replace(startBatch_.begin(), startBatch_.end(), b, static_cast<Behaviour*>(nullptr));
-            b->pendingStart_ = false;
-        }
+        DropPendingStart(*b);
         routines_.StopAll(b);
         invokes_.CancelInvoke(b);
     }
@@ -376,8 +371,8 @@ void World::EnableComponent(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->started_) {
             RegisterUpdates(*b);
-        } else if (!b->pendingStart_) {
-            b->pendingStart_ = true;
+        } else if (b->pendingStartIndex_ < 0) {
+            b->pendingStartIndex_ = static_cast<int>(pendingStarts_.size());
             pendingStarts_.push_back(b);
         }
     }
@@ -424,19 +419,37 @@ void World::UnregisterUpdates(Behaviour& b) {
     for (auto& list : lists_) list.Remove(&b);
 }
 
+void World::DropPendingStart(Behaviour& b) {
+    if (b.pendingStartIndex_ < 0) return;
+    pendingStarts_[static_cast<std::size_t>(b.pendingStartIndex_)] = nullptr;
+    b.pendingStartIndex_ = -1;
+    // Objects made and destroyed between phases leave holes; squeeze them out now and then.
+    if (++pendingStartHoles_ > 64 && pendingStartHoles_ * 2 > pendingStarts_.size() &&
+        startsRunning_ == 0)
+        CompactPendingStarts(0);
+}
+
+void World::CompactPendingStarts(std::size_t from) {
+    std::erase(pendingStarts_, nullptr);
+    pendingStartHoles_ = 0;
+    for (std::size_t i = from; i < pendingStarts_.size(); ++i)
+        pendingStarts_[i]->pendingStartIndex_ = static_cast<int>(i);
+}
+
 void World::RunPendingStarts() {
     if (pendingStarts_.empty()) return;
-    // Starts requested while these run wait for the next phase.
-    startBatch_.swap(pendingStarts_);
-    pendingStarts_.clear();
-    std::erase(startBatch_, nullptr);
-    std::stable_sort(startBatch_.begin(), startBatch_.end(), [](Behaviour* a, Behaviour* b) {
-        return a->creationSeq() < b->creationSeq();
-    });
-    for (std::size_t i = 0; i < startBatch_.size(); ++i) {
-        Behaviour* b = startBatch_[i];
-        if (!b) continue;
-        b->pendingStart_ = false;
+    // This batch runs in creation order; starts requested while it runs wait for the next phase.
+    CompactPendingStarts(0);
+    const std::size_t count = pendingStarts_.size();
+    std::stable_sort(pendingStarts_.begin(), pendingStarts_.end(),
+                     [](Behaviour* a, Behaviour* b) { return a->creationSeq() < b->creationSeq(); });
+    CompactPendingStarts(0);
+    ++startsRunning_;
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = pendingStarts_[i];
+        if (!b) continue; // destroyed by an earlier Start of this batch
+        pendingStarts_[i] = nullptr;
+        b->pendingStartIndex_ = -1;
         if (!b->live_ || b->started_ || b->pendingDestroy_) continue;
         b->started_ = true;
         try {
@@ -446,7 +459,10 @@ void World::RunPendingStarts() {
         }
         if (b->live_ && !b->pendingDestroy_) RegisterUpdates(*b);
     }
-    startBatch_.clear();
+    --startsRunning_;
+    pendingStarts_.erase(pendingStarts_.begin(),
+                         pendingStarts_.begin() + static_cast<std::ptrdiff_t>(count));
+    CompactPendingStarts(0);
 }
 
 void World::ReportHookException(const Component& c, const char* hook) {

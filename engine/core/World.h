@@ -120,6 +120,8 @@ public:
     void MoveGameObjectToScene(GameObject* object, Scene* scene);
     Event<Scene&, LoadSceneMode> sceneLoaded;
     Event<Scene&> sceneUnloaded;
+    // After GameObject::SetLayer changed an object's layer (physics refilters its colliders).
+    Event<GameObject&> layerChanged;
 
     // --- Finds ----------------------------------------------------------------------------
     GameObject* FindWithTag(std::string_view tag) const;
@@ -190,6 +192,8 @@ private:
     void RegisterUpdates(Behaviour& b);
     void UnregisterUpdates(Behaviour& b);
     void RunPendingStarts();
+    void DropPendingStart(Behaviour& b);
+    void CompactPendingStarts(std::size_t from);
     void MarkPendingDestroy(GameObject& object);
     void ForgetComponent(Component& c);
     void DestroyObjectNow(GameObject& object);
@@ -228,7 +232,8 @@ private:
 
     BehaviourList lists_[3]{BehaviourList(0), BehaviourList(1), BehaviourList(2)};
     std::vector<Behaviour*> pendingStarts_;
-    std::vector<Behaviour*> startBatch_;
+    std::size_t pendingStartHoles_ = 0;
+    int startsRunning_ = 0;
     std::vector<ObjectId> destroyQueue_;
     std::vector<ObjectId> destroyBatch_;
     std::vector<DelayedDestroy> delayedDestroys_;
