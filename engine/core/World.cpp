@@ -68,6 +68,15 @@ struct World::PendingLoad {
     std::vector<std::unique_ptr<GameObject>> roots;
 };
 
+template <class C, class... Args>
+void World::CallHook(C& target, void (C::*hook)(Args...), const char* name, Args... args) {
+    try {
+        (target.*hook)(args...);
+    } catch (...) {
+        ReportHookException(target, name);
+    }
+}
+
 World::World(WorldOptions options) : random_(options.seed) {
     previous_ = current_;
     current_ = this;
@@ -242,11 +251,7 @@ void World::ForgetComponent(Component& c) {
         invokes_.CancelInvoke(b);
     }
     if (c.awoken_) {
-        try {
-            c.OnDestroy();
-        } catch (...) {
-            ReportHookException(c, "OnDestroy");
-        }
+        CallHook(c, &Component::OnDestroy, "OnDestroy");
     }
 }
 
@@ -356,11 +361,7 @@ void World::ActivateComponent(Component& c) {
     if (c.pendingDestroy_ || c.destroyed_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
-        try {
-            c.Awake();
-        } catch (...) {
-            ReportHookException(c, "Awake");
-        }
+        CallHook(c, &Component::Awake, "Awake");
     }
     if (c.gameObject_->activeInHierarchy_ && c.enabledFlag() && !c.live_ && !c.pendingDestroy_)
         EnableComponent(c);
@@ -376,11 +377,7 @@ void World::EnableComponent(Component& c) {
             pendingStarts_.push_back(b);
         }
     }
-    try {
-        c.OnEnable();
-    } catch (...) {
-        ReportHookException(c, "OnEnable");
-    }
+    CallHook(c, &Component::OnEnable, "OnEnable");
 }
 
 void World::DisableComponent(Component& c) {
@@ -389,11 +386,7 @@ void World::DisableComponent(Component& c) {
         UnregisterUpdates(*b);
         routines_.StopAll(b);
     }
-    try {
-        c.OnDisable();
-    } catch (...) {
-        ReportHookException(c, "OnDisable");
-    }
+    CallHook(c, &Component::OnDisable, "OnDisable");
 }
 
 void World::OnEnabledChanged(Behaviour& b) {
@@ -452,11 +445,7 @@ void World::RunPendingStarts() {
         b->pendingStartIndex_ = -1;
         if (!b->live_ || b->started_ || b->pendingDestroy_) continue;
         b->started_ = true;
-        try {
-            b->Start();
-        } catch (...) {
-            ReportHookException(*b, "Start");
-        }
+        CallHook(*b, &Behaviour::Start, "Start");
         if (b->live_ && !b->pendingDestroy_) RegisterUpdates(*b);
     }
     --startsRunning_;
@@ -813,11 +802,7 @@ void World::SendApplicationPause(bool paused) {
     std::vector<Ref<Behaviour>> refs(all.begin(), all.end());
     for (auto& ref : refs)
         if (Behaviour* b = ref.get(); b && b->isActiveAndEnabled()) {
-            try {
-                b->OnApplicationPause(paused);
-            } catch (...) {
-                ReportHookException(*b, "OnApplicationPause");
-            }
+            CallHook(*b, &Behaviour::OnApplicationPause, "OnApplicationPause", paused);
         }
 }
 

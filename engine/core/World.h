@@ -203,6 +203,9 @@ private:
     void RemoveFromTagIndex(GameObject& o);
     template <auto Hook>
     void Dispatch(BehaviourList& list, const char* hookName);
+    // Calls one lifecycle hook; an exception escaping it is logged and goes no further.
+    template <class C, class... Args>
+    void CallHook(C& target, void (C::*hook)(Args...), const char* name, Args... args);
 
     Scene* NewScene(std::string name);
     void UnloadSceneNow(Scene& scene);
