@@ -1,0 +1,21 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/EnumNames.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+ENGINE_ENUM_NAMES(TouchPhase, Began, Moved, Stationary, Ended, Canceled);
+
+// One finger on the screen as seen by the current frame (or physics step). Positions are screen
+// pixels with y down; `deltaPosition` is the movement since the previous frame (or step).
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0, 0};
+    glm::vec2 deltaPosition{0, 0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+} // namespace engine
