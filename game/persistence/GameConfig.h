@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace Vexa {
+
+class GameConfig;
+
+// The settings properties that applying the settings drives (the game manager's MusicEnabled,
+// SFXEnabled and its own settings record).
+class GameSettingsTarget {
+public:
+    virtual ~GameSettingsTarget() = default;
+    // Switch the audio and write the settings file.
+    virtual void SetMusicEnabled(bool value) = 0;
+    virtual void SetSFXEnabled(bool value) = 0;
+    virtual GameConfig& gameConfig() = 0;
+};
+
+// The player's settings, kept in "Game.cfg".
+class GameConfig {
+public:
+    // The language code meaning "no choice: follow the device".
+    static constexpr int kNoLanguage = 42;
+
+    bool musicEnabled = true;
+    bool sfxEnabled = true;
+    // A system-language code: English 10, French 14, German 15, Italian 21, Japanese 22,
+    // Korean 23, Russian 30, Spanish 34, Chinese Simplified 40, Chinese Traditional 41.
+    int language = kNoLanguage;
+
+    // Fills the record from the file; on any failure the defaults instead, silently. Always true.
+    bool Load(const std::filesystem::path& path);
+    // Writes, reads back and compares; no path means SaveLocation::ConfigFilePath(). False (with
+    // an error logged) when the file could not be written or reads back differently.
+    bool Save(const std::optional<std::filesystem::path>& path = std::nullopt) const;
+    // Music and sound through the target's properties (each writes the file), then the language
+    // into the target's own settings record.
+    void Apply(GameSettingsTarget& target) const;
+
+    template <class Self, class Visitor> static void VisitStored(Self& self, Visitor& v) {
+        v("musicEnabled", self.musicEnabled);
+        v("sfxEnabled", self.sfxEnabled);
+        v("language", self.language);
+    }
+};
+
+} // namespace Vexa

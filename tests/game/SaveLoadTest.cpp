@@ -1,0 +1,270 @@
+// Loading and saving "Game.dat": the load cases, the first-run defaults, the unreadable copy and
+// atomic replacement.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/FileSystem.h"
+#include "game/persistence/GameDataModel.h"
+#include "game/persistence/ItemDatabase.h"
+#include "game/persistence/SaveLocation.h"
+#include "tests/support/TestWorld.h"
+
+namespace Vexa {
+namespace {
+
+using engine::LogLevel;
+using StringList = GameDataModel::StringList;
+
+class SaveLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedFolder_ = SaveLocation::folder();
+        SaveLocation::SetFolder(world_.persistentFolder());
+        PlayerItem taxi;
+        taxi.type = ELoadoutType::fighter;
+        taxi.fighterID = "taxi";
+        taxi.id = "taxi";
+        database_.AddItem(taxi);
+        database_.AddFighter("taxi", 2);
+        for (const char* id : {"hp", "atk", "satk", "ldp"})
+            database_.AddPropertyDef(id, 10);
+        record_.SetItemDatabase(&database_);
+        record_.CanSave(true);
+    }
+    void TearDown() override {
+        GameDataModel::SetPropertyGlobalSink(nullptr);
+        SaveLocation::SetFolder(savedFolder_);
+    }
+
+    std::filesystem::path DataFile() const { return SaveLocation::DataFilePath(); }
+    void WriteDataFile(const std::string& text) const {
+        ASSERT_TRUE(engine::WriteFileAtomic(DataFile(), text));
+    }
+    std::string ReadFile(const std::filesystem::path& path) const {
+        return engine::ReadFileText(path).value_or("<missing>");
+    }
+    bool FirstRunDefaultsApplied() const {
+        return record_.selectedFighter == "taxi" && record_.unlockedItems &&
+               std::find(record_.unlockedItems->begin(), record_.unlockedItems->end(), "taxi") !=
+                   record_.unlockedItems->end();
+    }
+
+    engine::test::TestWorld world_;
+    MemoryItemDatabase database_;
+    GameDataModel record_;
+    std::filesystem::path savedFolder_;
+};
+
+TEST_F(SaveLoadTest, NoFileGivesTheFirstRunRecordAndWritesIt) {
+    EXPECT_TRUE(record_.Load(DataFile()));
+
+    EXPECT_EQ(record_.selectedFighter, "taxi");
+    EXPECT_EQ(*record_.unlockedItems, StringList{"taxi"});
+    EXPECT_EQ(*record_.newItems, StringList{"taxi"});
+    ASSERT_EQ(record_.fighterPropertyDatas->size(), 4u);
+    const char* expected[] = {"hp", "atk", "satk", "ldp"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ((*record_.fighterPropertyDatas)[i]->propertyName, expected[i]);
+        EXPECT_EQ((*record_.fighterPropertyDatas)[i]->propertyValue(), 0);
+    }
+    EXPECT_TRUE(record_.superCardInitialized);
+    EXPECT_TRUE(world_.log().Contains("init superdcard timer"));
+    EXPECT_NE(ReadFile(DataFile()).find(R"("selectedFighter":"taxi")"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(DataFile().string() + ".corrupt"));
+}
+
+// What each stored text leaves in the record after loading.
+TEST_F(SaveLoadTest, LoadCases) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool failsToLoad;
+        std::function<void(const GameDataModel&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"only a brace", "{", true, [](const GameDataModel&) {}},
+        {"not an object", "[1,2]", true, [](const GameDataModel&) {}},
+        {"nulls make fields absent",
+         R"({"selectedFighter":null,"lastSelectedLevel":null,"unlockedItems":null,)"
+         R"("levelDatas":null,"currentMissions":null,"finihsedOneTimeMissions":null})",
+         false,
+         [](const GameDataModel& r) {
+             EXPECT_FALSE(r.selectedFighter);
+             EXPECT_FALSE(r.lastSelectedLevel);
+             EXPECT_FALSE(r.finihsedOneTimeMissions);
+             // Collections come back empty, the daily missions' ones too.
+             EXPECT_EQ(r.unlockedItems, StringList{});
+             EXPECT_EQ(r.currentMissions, StringList{});
+             ASSERT_TRUE(r.levelDatas);
+             EXPECT_TRUE(r.levelDatas->empty());
+         }},
+        {"null for a bool", R"({"gold":3,"doubleCoins":null})", true,
+         [](const GameDataModel& r) { EXPECT_EQ(r.gold, 3u); }},
+        {"wrong type stops the read where it is",
+         R"({"gold":5,"diamond":"many","adFree":true,"unlockedItems":["jet"]})", true,
+         [](const GameDataModel& r) {
+             EXPECT_EQ(r.gold, 5u);
+             EXPECT_FALSE(r.adFree);
+             EXPECT_EQ(r.unlockedItems, StringList{"taxi"});
+         }},
+        {"defaults on top of a partial read",
+         R"({"gold":3,"unlockedItems":["jet"],"levelDatas":{"l1":{"locked":"yes"}}})", true,
+         [](const GameDataModel& r) {
+             EXPECT_EQ(r.gold, 3u);
+             EXPECT_EQ(r.unlockedItems, (StringList{"jet", "taxi"}));
+             EXPECT_FALSE(r.levelDatas->Contains("l1"));
+         }},
+        {"unknown keys are ignored", R"({"gold":7,"somethingElse":[1,{"x":null}],"v":{}})", false,
+         [](const GameDataModel& r) { EXPECT_EQ(r.gold, 7u); }},
+        {"another letter case", R"({"GOLD":9,"selectedfighter":"jet","AdFree":true})", false,
+         [](const GameDataModel& r) {
+             EXPECT_EQ(r.gold, 9u);
+             EXPECT_EQ(r.selectedFighter, "jet");
+             EXPECT_TRUE(r.adFree);
+         }},
+        {"no levelDatas key", R"({"gold":1})", false,
+         [](const GameDataModel& r) {
+             ASSERT_TRUE(r.levelDatas);
+             EXPECT_TRUE(r.levelDatas->empty());
+         }},
+        {"finihsedOneTimeMissions and no daily-mission keys", R"({"finihsedOneTimeMissions":null})",
+         false,
+         [](const GameDataModel& r) {
+             EXPECT_FALSE(r.finihsedOneTimeMissions);
+             EXPECT_EQ(r.currentMissions, StringList{});
+             EXPECT_EQ(r.completedMissions, StringList{});
+             ASSERT_TRUE(r.intDailyMissionProgress);
+             ASSERT_TRUE(r.boolDailyMissionProgress);
+         }},
+        {"finihsedOneTimeMissions is kept", R"({"finihsedOneTimeMissions":["m1","m2"]})", false,
+         [](const GameDataModel& r) {
+             EXPECT_EQ(r.finihsedOneTimeMissions, (StringList{"m1", "m2"}));
+         }},
+        {"an initialised super-card timer stays",
+         R"({"superCardInitialized":true,"currentSuperCardUnpackageTime":"2024-01-02T03:04:05"})",
+         false,
+         [](const GameDataModel& r) {
+             EXPECT_EQ(r.currentSuperCardUnpackageTime.ToString(), "2024-01-02T03:04:05");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world_.log().Clear();
+        std::filesystem::remove(DataFile().string() + ".corrupt");
+        WriteDataFile(c.text);
+        GameDataModel record;
+        record.SetItemDatabase(&database_);
+        record.CanSave(true);
+        EXPECT_TRUE(record.Load(DataFile()));
+
+        EXPECT_TRUE(world_.log().Contains("[cloud] load gamedata: " + c.text));
+        EXPECT_EQ(world_.log().Count(LogLevel::Error), c.failsToLoad ? 1u : 0u);
+        EXPECT_EQ(world_.log().Contains("[cloud] game gold"), !c.failsToLoad);
+        EXPECT_EQ(std::filesystem::exists(DataFile().string() + ".corrupt"), c.failsToLoad);
+        EXPECT_EQ(record.selectedFighter == "taxi", c.failsToLoad);
+        EXPECT_TRUE(record.superCardInitialized);
+        c.check(record);
+    }
+}
+
+TEST_F(SaveLoadTest, AnUnreadableFileIsKeptBeforeTheDefaultsReplaceIt) {
+    WriteDataFile(R"({"gold":12000,"selectedFighter":)");
+    record_.Load(DataFile());
+
+    EXPECT_TRUE(world_.log().Contains(LogLevel::Error, "parse error"));
+    EXPECT_EQ(ReadFile(DataFile().string() + ".corrupt"), R"({"gold":12000,"selectedFighter":)");
+    EXPECT_TRUE(FirstRunDefaultsApplied());
+    // The defaults saved over it: the file reads again.
+    GameDataModel again;
+    again.Load(DataFile());
+    EXPECT_EQ(again.selectedFighter, "taxi");
+}
+
+TEST_F(SaveLoadTest, LoggedGoldAndKeptValues) {
+    WriteDataFile(R"({"gold":1234,"diamond":5,"selectedFighter":"jet","unlockedItems":["jet"]})");
+    record_.Load(DataFile());
+    EXPECT_TRUE(world_.log().Contains("[cloud] game gold 1234"));
+    EXPECT_EQ(record_.diamond, 5u);
+    EXPECT_EQ(record_.selectedFighter, "jet");
+    EXPECT_EQ(*record_.unlockedItems, StringList{"jet"});
+}
+
+TEST_F(SaveLoadTest, SavingRefusedWritesNothing) {
+    record_.CanSave(false);
+    EXPECT_FALSE(record_.Save());
+    EXPECT_FALSE(record_.Save(std::nullopt, "{}"));
+    EXPECT_FALSE(std::filesystem::exists(DataFile()));
+}
+
+TEST_F(SaveLoadTest, SaveWritesTheRecordOrAGivenText) {
+    record_.gold = 42;
+    ASSERT_TRUE(record_.Save());
+    EXPECT_EQ(ReadFile(DataFile()), *record_.SerializeForCloudStorage());
+
+    const std::filesystem::path other = world_.persistentFolder() / "nested" / "Copy.dat";
+    ASSERT_TRUE(record_.Save(other, R"({"gold":7})"));
+    EXPECT_EQ(ReadFile(other), R"({"gold":7})");
+    EXPECT_EQ(record_.gold, 42u);
+}
+
+TEST_F(SaveLoadTest, AnInterruptedWriteLeavesTheOldFile) {
+    record_.gold = 1;
+    ASSERT_TRUE(record_.Save());
+    const std::string before = ReadFile(DataFile());
+
+    // Left over by a write that was killed: ignored by loading, replaced by the next save.
+    std::ofstream(DataFile().string() + ".tmp") << R"({"gold":99)";
+    GameDataModel loaded;
+    loaded.Load(DataFile());
+    EXPECT_EQ(loaded.gold, 1u);
+    record_.gold = 2;
+    ASSERT_TRUE(record_.Save());
+    EXPECT_NE(ReadFile(DataFile()).find(R"("gold":2)"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(DataFile().string() + ".tmp"));
+
+    // A write that cannot finish reports failure and leaves the old file whole.
+    const std::string saved = ReadFile(DataFile());
+    std::filesystem::create_directory(DataFile().string() + ".tmp");
+    record_.gold = 3;
+    world_.log().Clear();
+    EXPECT_FALSE(record_.Save());
+    EXPECT_TRUE(world_.log().Contains(LogLevel::Error, "Game.dat.tmp"));
+    EXPECT_EQ(ReadFile(DataFile()), saved);
+    EXPECT_NE(saved, before);
+}
+
+TEST_F(SaveLoadTest, PropertyValuesReachLuaForTheLiveRecordOnly) {
+    std::vector<std::pair<std::string, int>> globals;
+    GameDataModel::SetPropertyGlobalSink(
+        [&](const std::string& name, int value) { globals.emplace_back(name, value); });
+    WriteDataFile(R"({"fighterPropertyDatas":[{"propertyName":"hp","propertyValue":3},)"
+                  R"({"propertyName":"print","propertyValue":1}],"selectedFighter":"taxi"})");
+
+    GameDataModel cloudRecord;
+    cloudRecord.SetItemDatabase(&database_);
+    cloudRecord.Load(DataFile());
+    cloudRecord.SetPropertyValue("atk", 2);
+    EXPECT_TRUE(globals.empty());
+
+    record_.SetLive(true);
+    record_.Load(DataFile());
+    // Only names of fighter properties: the file does not choose which global is written.
+    EXPECT_EQ(globals, (std::vector<std::pair<std::string, int>>{{"hp", 3}}));
+    record_.SetPropertyValue("atk", 12);
+    EXPECT_EQ(globals.back(), (std::pair<std::string, int>{"atk", 12}));
+    record_.SetPropertyValue("atk", 12);
+    EXPECT_EQ(globals.back(), (std::pair<std::string, int>{"atk", 10})); // clamped once it exists
+    EXPECT_TRUE(record_.isLive());
+    EXPECT_FALSE(cloudRecord.isLive());
+}
+
+} // namespace
+} // namespace Vexa
