@@ -1,0 +1,166 @@
+// Costs of expression values: a constant, a cached static chunk, a chunk run on every
+// evaluation (plain and context-aware), and a raw lua_pcall of the same precompiled chunk, with
+// the ratio of our non-static evaluation to the raw call printed at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <lua.hpp>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/script/ExprSlotResolver.h"
+#include "game/script/FzExprValue.h"
+#include "game/script/LuaMaster.h"
+#include "game/script/VexaLuaClient.h"
+
+namespace {
+
+constexpr const char* kChunk = "return 10 * g_difficulty + 2";
+
+// One world with the game's interpreter host for every benchmark.
+struct Host {
+    Host() {
+        world.CreateGameObject("Lua")->AddComponent<Vexa::LuaMaster>();
+        host = Vexa::VexaLuaClient::Instance->host();
+        host->SetGlobalInteger("g_difficulty", 2);
+        context = world.CreateGameObject("Striker");
+    }
+    engine::World world;
+    engine::LuaHost* host = nullptr;
+    engine::GameObject* context = nullptr;
+};
+
+Host& SharedHost() {
+    static Host shared;
+    return shared;
+}
+
+Vexa::FzFloatExprValue Chunk(bool isStatic, bool useContext = false) {
+    Vexa::FzFloatExprValue value;
+    value.SetExpr(kChunk);
+    value.useSimpleValue = false;
+    value.staticValue = isStatic;
+    value.useContext = useContext;
+    return value;
+}
+
+void BM_EvalConstant(benchmark::State& state) {
+    const Vexa::FzFloatExprValue value(3.5f);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&value);
+        benchmark::DoNotOptimize(value.Eval());
+    }
+}
+BENCHMARK(BM_EvalConstant);
+
+void BM_EvalCachedStatic(benchmark::State& state) {
+    SharedHost();
+    const Vexa::FzFloatExprValue value = Chunk(true);
+    value.Eval();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&value);
+        benchmark::DoNotOptimize(value.Eval());
+    }
+}
+BENCHMARK(BM_EvalCachedStatic);
+
+void BM_EvalNonStatic(benchmark::State& state) {
+    SharedHost();
+    const Vexa::FzFloatExprValue value = Chunk(false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(value.Eval());
+}
+BENCHMARK(BM_EvalNonStatic);
+
+// A context-aware chunk also sets "context_loadoutSlot" first; the lookup here answers at once,
+// so the figure is the bridge's own cost on top of the plain case.
+void BM_EvalNonStaticWithContext(benchmark::State& state) {
+    Host& shared = SharedHost();
+    const Vexa::FzFloatExprValue value = Chunk(false, true);
+    Vexa::ExprSlotResolver::Install(
+        [](const engine::GameObject&) -> std::optional<Vexa::ELoadoutSlot> {
+            return Vexa::ELoadoutSlot::striker0;
+        });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(value.Eval(shared.context));
+    Vexa::ExprSlotResolver::Install(nullptr);
+}
+BENCHMARK(BM_EvalNonStaticWithContext);
+
+// The floor: the same chunk precompiled, called and its number read, nothing else.
+void BM_RawLuaPcall(benchmark::State& state) {
+    engine::LuaHost* host = SharedHost().host;
+    lua_State* L = host->mainState();
+    const int ref = host->Compile(kChunk).ref;
+    for (auto _ : state) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        if (lua_pcall(L, 0, 1, 0) != 0)
+            state.SkipWithError("the chunk failed");
+        benchmark::DoNotOptimize(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+    }
+}
+BENCHMARK(BM_RawLuaPcall);
+
+// Console output as usual, plus the time per iteration of each benchmark for the ratio: the
+// median over the repetitions when there are several (the machine may be busy), else the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median)
+                continue;
+            const std::string name = run.run_name.function_name;
+            if (!median && medians_.count(name))
+                continue;
+            if (median)
+                medians_.insert(name);
+            nanoseconds[name] = run.GetAdjustedRealTime() *
+                                benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                                benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+    std::map<std::string, double> nanoseconds;
+
+private:
+    std::set<std::string> medians_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Short repetitions in random order unless asked otherwise: a ratio of two medians taken
+    // side by side holds up on a busy machine.
+    std::vector<char*> args(argv, argv + argc);
+    std::string defaults[] = {"--benchmark_repetitions=9",
+                              "--benchmark_enable_random_interleaving=true",
+                              "--benchmark_min_time=0.1"};
+    for (std::string& option : defaults) {
+        const std::string_view key = std::string_view(option).substr(0, option.find('='));
+        bool given = false;
+        for (int i = 1; i < argc; ++i)
+            given = given || std::string_view(argv[i]).starts_with(key);
+        if (!given)
+            args.push_back(option.data());
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ours = reporter.nanoseconds.find("BM_EvalNonStatic");
+    const auto raw = reporter.nanoseconds.find("BM_RawLuaPcall");
+    if (ours != reporter.nanoseconds.end() && raw != reporter.nanoseconds.end() && raw->second > 0)
+        std::printf("non-static Eval / raw lua_pcall of the same chunk: %.2f (%.1f ns / %.1f ns)\n",
+                    ours->second / raw->second, ours->second, raw->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace Vexa {
+
+// Placed on a start-up object: when it is created it adds the interpreter host (VexaLuaClient)
+// to its own object, which creates the main state and runs the start-up script.
+class LuaMaster : public engine::Component {
+    ENGINE_OBJECT(LuaMaster)
+public:
+    // Folder of the packaged Lua sources; empty means data/lua of the game's data.
+    std::string sourceFolder;
+    // Run from that folder when the host starts.
+    std::string startupScript = "startup.lua";
+
+    void Awake() override;
+};
+
+} // namespace Vexa
