@@ -48,7 +48,9 @@ void GameObject::SetLayer(int layer) {
         Log::Error("Layer {0} for '{1}' is out of range", layer, name());
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    world_->layerChanged.Invoke(*this);
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {

@@ -4,6 +4,7 @@ namespace engine {
 
 ProjectSettings::ProjectSettings() {
     layers_[0] = "Default";
+    collisionMasks_.fill(~0u);
     for (const char* tag : {"Untagged", "MainCamera", "Player", "Respawn", "Finish", "EditorOnly",
                             "GameController"})
         tags_.insert(tag);
@@ -31,6 +32,30 @@ std::uint32_t ProjectSettings::GetMask(std::initializer_list<std::string_view> n
     for (auto name : names)
         if (int layer = NameToLayer(name); layer >= 0) mask |= 1u << layer;
     return mask;
+}
+
+bool ProjectSettings::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return true;
+    return (collisionMasks_[static_cast<std::size_t>(layerA)] & (1u << layerB)) == 0;
+}
+
+void ProjectSettings::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return;
+    auto& a = collisionMasks_[static_cast<std::size_t>(layerA)];
+    auto& b = collisionMasks_[static_cast<std::size_t>(layerB)];
+    if (ignore) {
+        a &= ~(1u << layerB);
+        b &= ~(1u << layerA);
+    } else {
+        a |= 1u << layerB;
+        b |= 1u << layerA;
+    }
+    ++collisionMatrixVersion_;
+}
+
+std::uint32_t ProjectSettings::GetLayerCollisionMask(int layer) const {
+    if (layer < 0 || layer >= kLayerCount) return 0;
+    return collisionMasks_[static_cast<std::size_t>(layer)];
 }
 
 bool ProjectSettings::IsTagDefined(std::string_view tag) const { return tags_.contains(tag); }

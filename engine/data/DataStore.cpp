@@ -1,6 +1,7 @@
 #include "engine/data/DataStore.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -160,11 +161,16 @@ void DataStore::CheckSource(std::string_view kind, std::string_view path, const 
 void DataStore::LoadProject() {
     // Everything is checked before anything is applied.
     std::map<int, std::string> layers;
+    // Bit b of collisions[a]: layers a and b collide.
+    std::array<std::uint32_t, ProjectSettings::kLayerCount> collisions;
+    collisions.fill(~0u);
+    nlohmann::json layersDoc;
     {
         LoadContext ctx(*this, kLayersFile);
-        const nlohmann::json doc = ReadFile(ctx);
+        layersDoc = ReadFile(ctx);
+        const nlohmann::json& doc = layersDoc;
         ExpectObject(doc, ctx);
-        RejectUnknownKeys(doc, {"layers"}, ctx);
+        RejectUnknownKeys(doc, {"layers", "collisions"}, ctx);
         if (!ReadMember(doc, "layers", layers, ctx))
             ctx.Fail("missing \"layers\"");
         auto at = ctx.Push("layers");
@@ -177,6 +183,36 @@ void DataStore::LoadProject() {
                 ctx.Fail("empty layer name");
             if (!names.insert(name).second)
                 ctx.Fail("layer name '" + name + "' is used twice");
+        }
+    }
+    {
+        // A layer with an entry collides with the layers it lists and those that list it;
+        // layers without an entry collide with each other.
+        LoadContext ctx(*this, kLayersFile);
+        std::map<std::string, std::vector<std::string>> listed;
+        if (ReadMember(layersDoc, "collisions", listed, ctx)) {
+            auto at = ctx.Push("collisions");
+            const auto layerOf = [&](const std::string& name) {
+                for (const auto& [index, layerName] : layers)
+                    if (layerName == name)
+                        return index;
+                ctx.Fail("unknown layer '" + name + "'");
+            };
+            std::uint32_t keys = 0;
+            std::array<std::uint32_t, ProjectSettings::kLayerCount> pairs{};
+            for (const auto& [name, others] : listed) {
+                auto key = ctx.Push(name);
+                const int a = layerOf(name);
+                keys |= 1u << a;
+                for (std::size_t i = 0; i < others.size(); ++i) {
+                    auto item = ctx.Push(i);
+                    const int b = layerOf(others[i]);
+                    pairs[static_cast<std::size_t>(a)] |= 1u << b;
+                    pairs[static_cast<std::size_t>(b)] |= 1u << a;
+                }
+            }
+            for (std::size_t a = 0; a < collisions.size(); ++a)
+                collisions[a] = pairs[a] | ((keys >> a) & 1u ? 0u : ~keys);
         }
     }
     std::vector<std::string> tags;
@@ -224,6 +260,9 @@ void DataStore::LoadProject() {
     for (int i = 0; i < ProjectSettings::kLayerCount; ++i) {
         const auto it = layers.find(i);
         settings.SetLayerName(i, it == layers.end() ? std::string() : it->second);
+        for (int k = i; k < ProjectSettings::kLayerCount; ++k)
+            settings.IgnoreLayerCollision(i, k,
+                                          (collisions[static_cast<std::size_t>(i)] >> k & 1u) == 0);
     }
     for (std::string& tag : tags)
         settings.DefineTag(std::move(tag));

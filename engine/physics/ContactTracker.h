@@ -1,0 +1,144 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <box2d/b2_dynamic_tree.h>
+
+#include "engine/physics/ColliderShape.h"
+
+namespace engine {
+
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+class Transform;
+
+// Trigger contacts of every enabled collider, found without Box2D's body simulation.
+//
+// Box2D 2.4 makes no contact unless one body is dynamic, and projectiles, pickups and most
+// enemies are moved through their transforms without a body. Giving each of them a dynamic
+// Box2D body would make the solver integrate thousands of bodies every step only to have their
+// poses overwritten. Instead every collider gets a proxy in one Box2D dynamic tree per layer;
+// a collider whose fat box escaped moves its proxy and queries only the trees of the layers its
+// own collides with, so dense swarms of mutually ignoring projectiles never even form pairs.
+// Pairs live as contacts (Box2D style: while the fat boxes overlap) and are tested exactly
+// only when one side moved. Solid colliders of bodies are also simulated by Box2D; this tracker
+// only reports trigger pairs (one side a trigger) between different objects and bodies.
+//
+// Steady state allocates nothing: slots, contacts and event lists keep their capacity.
+class ContactTracker {
+public:
+    static constexpr int kLayers = 32;
+
+    struct Event {
+        Collider2D* a;
+        Collider2D* b;
+    };
+
+    ContactTracker();
+
+    // The collision matrix: bit b of masks[l] when layer l collides with layer b (symmetric).
+    void SetLayerMasks(const std::array<std::uint32_t, kLayers>& masks);
+    std::uint32_t layerMask(int layer) const { return masks_[static_cast<std::size_t>(layer)]; }
+
+    // Starts tracking; the collider is paired from the next Update. Returns its slot.
+    int Add(Collider2D& collider, const Rigidbody2D* body);
+    // Stops tracking; contacts that had reported an enter are appended to `exits` (the removed
+    // collider first), so the caller can report them while both colliders still exist.
+    void Remove(int slot, std::vector<Event>& exits);
+
+    // The shape is rebuilt at the next Update.
+    void MarkShapeDirty(int slot);
+    // Rereads the collider's layer and trigger flag; its pairs are checked again at the next
+    // Update (pairs now forbidden end there, with an exit).
+    void Refilter(int slot);
+    void SetBody(int slot, const Rigidbody2D* body);
+    // Every pair is checked against the collision matrix again.
+    void RefilterAll();
+
+    // One physics step: reads moved transforms (and clears their hasChanged flag), finds new
+    // pairs, tests the pairs that moved, and fills enters(), stays() and exits().
+    void Update();
+    const std::vector<Event>& enters() const { return enters_; }
+    const std::vector<Event>& stays() const { return stays_; }
+    const std::vector<Event>& exits() const { return exits_; }
+
+    std::size_t colliderCount() const { return slots_.size() - freeSlots_.size(); }
+    std::size_t contactCount() const { return active_.size(); }
+
+    // Queries over the current poses, skipping colliders pending destruction (and triggers
+    // unless `hitTriggers`). `visit(context, collider)` returns false to stop.
+    using Visitor = bool (*)(void* context, Collider2D& collider);
+    void QueryCircle(b2Vec2 center, float radius, std::uint32_t layerMask, bool hitTriggers,
+                     Visitor visit, void* context) const;
+    void QueryPoint(b2Vec2 point, std::uint32_t layerMask, bool hitTriggers, Visitor visit,
+                    void* context) const;
+    struct RayHit {
+        Collider2D* collider = nullptr;
+        float fraction = 1;
+        b2Vec2 normal{0, 0};
+    };
+    // The first hit along p1 → p2; a ray that starts inside a collider hits it at fraction 0.
+    RayHit RayCast(b2Vec2 p1, b2Vec2 p2, std::uint32_t layerMask, bool hitTriggers) const;
+
+private:
+    struct Slot {
+        Collider2D* collider = nullptr; // null: free
+        Transform* transform = nullptr;
+        const GameObject* object = nullptr;
+        const Rigidbody2D* body = nullptr;
+        ColliderShape shape;
+        b2Transform xf;
+        b2Vec2 scale{1, 1};
+        int proxy = -1;
+        int layer = 0;
+        int contactHead = -1;
+        int contactCount = 0;
+        bool isTrigger = false;
+        bool moved = false;   // proxy left its fat box: look for new pairs
+        bool changed = false; // pose or shape changed this step: retest its pairs
+        bool shapeDirty = true;
+        bool refilter = false;
+    };
+    struct Contact {
+        int slot[2] = {-1, -1};
+        int next[2] = {-1, -1};
+        int prev[2] = {-1, -1};
+        int dense = -1; // index in active_; -1 when free
+        bool touching = false;
+        bool entered = false; // an enter was reported and an exit is owed
+        bool fresh = true;
+    };
+    struct PairQuery;
+    struct ShapeQuery;
+    struct RayQuery;
+
+    static int SideOf(const Contact& c, int slot) { return c.slot[0] == slot ? 0 : 1; }
+    bool ShouldPair(const Slot& a, const Slot& b) const;
+    bool HasContact(int a, int b) const;
+    void CreateContact(int a, int b);
+    void DestroyContact(int contact);
+    void UpdatePose(int index, Slot& s);
+    void MarkMoved(int index);
+    void FindPairs(int index);
+    void InsertProxy(int index, Slot& s);
+
+    std::array<b2DynamicTree, kLayers> trees_;
+    std::array<int, kLayers> treeCounts_{};
+    std::array<std::uint32_t, kLayers> masks_;
+    std::vector<Slot> slots_;
+    std::vector<int> freeSlots_;
+    std::vector<std::uint8_t> inMoveBuffer_; // by slot; survives the slot's reuse
+    std::vector<int> moveBuffer_;
+    std::vector<Transform*> changedTransforms_;
+    std::vector<Contact> contacts_;
+    std::vector<int> freeContacts_;
+    std::vector<int> active_;
+    std::vector<Event> enters_, stays_, exits_;
+    bool refilterAll_ = false;
+};
+
+} // namespace engine

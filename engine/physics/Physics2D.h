@@ -1,0 +1,170 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/physics/ContactTracker.h"
+
+class b2World;
+
+namespace engine {
+
+class Behaviour;
+class Collider2D;
+class GameObject;
+class LayerContactFilter;
+class Rigidbody2D;
+class World;
+
+// The first collider a ray meets. Converts to true when something was hit.
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    glm::vec2 point{0, 0};
+    glm::vec2 normal{0, 0};
+    float distance = 0;
+    // Of the cast distance, 0 to 1.
+    float fraction = 0;
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+// 2D physics of one world: Box2D 2.4 simulates the rigid bodies and the solid colliders, the
+// ContactTracker finds trigger contacts (see there why they bypass Box2D's bodies).
+//
+// Inside each physics step (World::Tick): SyncTransforms moves bodies and standalone solid
+// colliders whose transform moved; StepPhysics steps Box2D, writes dynamic and moving kinematic
+// bodies back to their transforms and updates the trigger contacts; DispatchContacts calls
+// OnTriggerEnter2D on every behaviour of both objects for each new contact, then
+// OnTriggerStay2D for each contact that overlaps (new ones included), then OnTriggerExit2D for
+// each that ended. The receivers are fixed when the step reports its contacts: a receiver that
+// deactivates its object does not stop the other receivers of that callback. A behaviour that an
+// earlier callback switched off or deactivated hears no later ones, one pending destruction
+// hears nothing, and a collider pending destruction makes no new contacts and no stays.
+//
+// A collider that is disabled, destroyed, deactivated with its object or whose body stops being
+// simulated ends its contacts at once: the exits go out before that call returns (while both
+// colliders still exist), or, during the dispatch of a step, right after that step's exits.
+// A layer change (or a change of the collision matrix) ends the pairs it forbids at the next
+// step, with the other exits.
+//
+// Queries read the poses of the last step (and those of colliders enabled since).
+class Physics2D final : public WorldSystem {
+public:
+    static constexpr std::uint32_t kAllLayers = ~0u;
+
+    explicit Physics2D(World& world);
+    ~Physics2D() override;
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+
+    // Creates the system for `world` and takes in the colliders and bodies already enabled.
+    static Physics2D& Install(World& world);
+    // The physics of the current world; null when it has none.
+    static Physics2D* Get();
+
+    World& world() const { return world_; }
+    // Zero by default: a top-down game has no "down".
+    glm::vec2 gravity() const;
+    void SetGravity(const glm::vec2& gravity);
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    // Whether queries report triggers.
+    bool queriesHitTriggers = true;
+
+    // Every collider overlapping the circle on the layers of `layerMask`; `out` is cleared
+    // first and allocates only when it lacks the capacity. Returns the count.
+    int OverlapCircleAll(const glm::vec2& point, float radius, std::uint32_t layerMask,
+                         std::vector<Collider2D*>& out) const;
+    Collider2D* OverlapCircle(const glm::vec2& point, float radius,
+                              std::uint32_t layerMask = kAllLayers) const;
+    Collider2D* OverlapPoint(const glm::vec2& point, std::uint32_t layerMask = kAllLayers) const;
+    RaycastHit2D Raycast(const glm::vec2& origin, const glm::vec2& direction,
+                         float distance = std::numeric_limits<float>::infinity(),
+                         std::uint32_t layerMask = kAllLayers) const;
+
+    std::size_t colliderCount() const { return tracker_.colliderCount(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    // Pairs whose fat boxes overlap (touching or not).
+    std::size_t contactCount() const { return tracker_.contactCount(); }
+
+    // WorldSystem
+    void SyncTransforms(World& world) override;
+    void StepPhysics(World& world, float dt) override;
+    void DispatchContacts(World& world) override;
+
+private:
+    friend class Collider2D;
+    friend class Rigidbody2D;
+
+    enum class Hook : std::uint8_t { Enter, Stay, Exit };
+    // One call of the snapshot: `receiver` hears about `other`. The calls of one contact event
+    // share `event` and sit side by side.
+    struct Delivery {
+        Behaviour* receiver;
+        ObjectId receiverId;
+        Collider2D* other;
+        ObjectId otherId;
+        std::uint32_t event;
+        Hook hook;
+        bool eligible;
+    };
+
+    // From Collider2D and Rigidbody2D.
+    void AddCollider(Collider2D& collider);
+    // `report` false: the collider is being freed, its contacts end without callbacks.
+    void RemoveCollider(Collider2D& collider, bool report = true);
+    // Takes the collider out without reporting; its exits wait in removedExits_.
+    void Detach(Collider2D& collider);
+    void OnShapeChanged(Collider2D& collider);
+    void OnTriggerChanged(Collider2D& collider);
+    void AddBody(Rigidbody2D& body);
+    void OnBodySettingsChanged(Rigidbody2D& body);
+    void OnSimulatedChanged(Rigidbody2D& body);
+    void OnBodyTypeChanged(Rigidbody2D& body);
+
+    void RemoveBody(Rigidbody2D& body, bool report = true);
+    void OnLayerChanged(GameObject& object);
+    void SyncLayerMasks();
+    // Gives the colliders at and below `root` their nearest live body again.
+    void ReattachColliders(GameObject& root);
+    // Hangs `collider` on `body` (null: standalone), keeping its contacts where it can.
+    void Rebind(Collider2D& collider, Rigidbody2D* body);
+    Rigidbody2D* FindBody(const Collider2D& collider) const;
+    void CreateFixtures(Collider2D& collider);
+    void DestroyFixtures(Collider2D& collider);
+    void UpdateFilters(Collider2D& collider);
+    void ApplyMass(Rigidbody2D& body);
+
+    void Snapshot(const std::vector<ContactTracker::Event>& events, Hook hook);
+    void AddEvent(Collider2D& a, Collider2D& b, Hook hook);
+    void AddDeliveries(Collider2D& self, Collider2D& other, Hook hook);
+    // Reports the exits of removed colliders gathered so far.
+    void DeliverRemovedExits();
+    void Deliver();
+
+    World& world_;
+    std::unique_ptr<b2World> box2d_;
+    ContactTracker tracker_;
+    std::vector<Rigidbody2D*> bodies_;
+    // Solid colliders that move their own fixtures: standalone ones (on a static holder body)
+    // and those hung on an ancestor's body, whose offset from it may change.
+    std::vector<Collider2D*> solids_;
+    std::vector<Collider2D*> rebuildScratch_;
+    std::vector<Collider2D*> reattachScratch_;
+    ColliderShape shapeScratch_;
+    ColliderShape fixtureScratch_;
+    std::unique_ptr<LayerContactFilter> contactFilter_;
+    std::vector<Delivery> deliveries_;
+    std::vector<ContactTracker::Event> removedExits_;
+    std::uint32_t nextEvent_ = 0;
+    std::uint32_t matrixVersion_ = ~0u;
+    int layerHandler_ = 0;
+    bool delivering_ = false;
+};
+
+} // namespace engine
