@@ -1,0 +1,26 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class LoadContext;
+class RandomGenerator;
+
+// A value drawn between two constants (inclusive) each time it is sampled; equal ends give a
+// constant without drawing. JSON: a number, or [min, max].
+struct FloatRange {
+    float min = 0.0f;
+    float max = 0.0f;
+
+    constexpr FloatRange() = default;
+    constexpr FloatRange(float constant) : min(constant), max(constant) {}
+    constexpr FloatRange(float min, float max) : min(min), max(max) {}
+
+    float Sample(RandomGenerator& random) const;
+    friend bool operator==(const FloatRange&, const FloatRange&) = default;
+};
+
+void ReadValue(const nlohmann::json& value, FloatRange& out, LoadContext& ctx);
+
+} // namespace engine
