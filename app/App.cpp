@@ -14,6 +14,10 @@
 #include "engine/data/DataError.h"
 #include "engine/data/DataStore.h"
 #include "engine/log/Log.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelDirectStart.h"
+#include "game/core/RunSummary.h"
+#include "game/persistence/SaveLocation.h"
 
 namespace Vexa {
 
@@ -38,7 +42,6 @@ std::filesystem::path DataRoot() {
 
 // Options whose subsystems are not built yet: refusing is clearer than ignoring them.
 const char* UnavailableOption(const AppOptions& o) {
-    if (o.level) return "--level";
     if (o.autoplay) return "--autoplay";
     if (o.screenshot) return "--screenshot";
     if (o.record) return "--record";
@@ -46,11 +49,17 @@ const char* UnavailableOption(const AppOptions& o) {
     return nullptr;
 }
 
-void PrintSummary(const engine::World& world) {
+template <class T>
+nlohmann::json OrNull(const std::optional<T>& value) {
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+void PrintSummary(const engine::World& world, const RunSummary& run) {
     nlohmann::json summary = {
-        {"frames", world.time().frameCount}, {"level", nullptr}, {"progress", nullptr},
-        {"height", nullptr},                 {"won", nullptr},   {"score", nullptr},
-        {"gold", nullptr},                   {"diamonds", nullptr},
+        {"frames", world.time().frameCount}, {"level", OrNull(run.level)},
+        {"progress", OrNull(run.progress)},  {"height", OrNull(run.height)},
+        {"won", OrNull(run.won)},            {"score", OrNull(run.score)},
+        {"gold", OrNull(run.gold)},          {"diamonds", OrNull(run.diamonds)},
     };
     std::cout << summary.dump() << std::endl;
 }
@@ -79,6 +88,7 @@ int RunApp(const AppOptions& options) {
         std::cerr << "vexa: " << error << std::endl;
         return 1;
     }
+    SaveLocation::SetFolder(folder.path());
 
     engine::World world(engine::WorldOptions{.seed = options.seed.value_or(0)});
     try {
@@ -98,10 +108,16 @@ int RunApp(const AppOptions& options) {
     // frame time so that runs repeat exactly.
     const bool paced = !options.headless;
     auto next = std::chrono::steady_clock::now();
+    std::optional<LevelDirectStart> levelStart;
+    if (options.level) levelStart.emplace(*options.level, options.difficulty.value_or(0));
     while (!world.quitRequested() && !interrupted) {
         if (options.frames && world.time().frameCount >= *options.frames) break;
         if (options.seconds && world.time().time >= *options.seconds) break;
         world.Tick(kFrameSeconds);
+        if (levelStart && levelStart->Poll() == LevelDirectStart::State::UnknownLevel) {
+            std::cerr << "vexa: no level '" << *options.level << "'" << std::endl;
+            return 2;
+        }
         if (paced) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::chrono::duration<double>(kFrameSeconds));
@@ -112,7 +128,12 @@ int RunApp(const AppOptions& options) {
         std::cerr << "vexa: " << *world.fatalError() << std::endl;
         return 1;
     }
-    if (options.summary) PrintSummary(world);
+    // Read before leaving: the level goes with its scene.
+    const RunSummary run = RunSummary::Collect();
+    // Leaving through the game manager writes the save file, as the end screen would.
+    if (GameManager::Instance && GameManager::Instance->isInLevel)
+        GameManager::Instance->ExitCurrentLevel();
+    if (options.summary) PrintSummary(world, run);
     return 0;
 }
 

@@ -1,11 +1,11 @@
 #include "game/persistence/ItemDatabase.h"
 
 #include "engine/data/Reflect.h"
-#include "engine/log/Log.h"
 
 namespace Vexa {
 
 ENGINE_REFLECT_RECORD(PlayerItem, r) {
+    r.Field("prefab", &PlayerItem::prefab);
     r.Field("type", &PlayerItem::type);
     r.Field("fighterID", &PlayerItem::fighterID);
     r.Field("id", &PlayerItem::id);
@@ -18,45 +18,9 @@ ENGINE_REFLECT_RECORD(PlayerItem, r) {
     r.Field("autoEquipOnUnlock", &PlayerItem::autoEquipOnUnlock);
 }
 
-const PlayerItem* ItemDatabase::GetItemByID(std::string_view id, bool mayFail) const {
-    for (const PlayerItem& item : GetPlayerItems()) {
-        if (item.id == id)
-            return &item;
-    }
-    if (!mayFail)
-        engine::Log::Error("{0} not found.", id);
-    return nullptr;
-}
-
-bool ItemDatabase::IsTemplate(const PlayerItem* item) const {
-    if (item == nullptr)
-        return false;
-    for (const PlayerItem& other : GetPlayerItems()) {
-        if (other.parentID == item->id)
-            return true;
-    }
-    return false;
-}
-
-const PlayerItem* ItemDatabase::GetSubItem(std::string_view fighterID,
-                                           std::string_view parentID) const {
-    for (const PlayerItem& item : GetPlayerItems()) {
-        if (item.parentID == parentID && item.fighterID == fighterID &&
-            item.id.find("empty") == std::string::npos) {
-            return &item;
-        }
-    }
-    return nullptr;
-}
-
-std::vector<const PlayerItem*> ItemDatabase::GetFightersItem(std::string_view fighterID) const {
-    std::vector<const PlayerItem*> items;
-    for (const PlayerItem& item : GetPlayerItems()) {
-        if ((item.fighterID == fighterID && item.parentID.empty()) || item.fighterID == "all") {
-            items.push_back(&item);
-        }
-    }
-    return items;
+const PlayerItemIndex& ItemDatabase::items() const {
+    index_.Refresh(GetPlayerItems());
+    return index_;
 }
 
 void MemoryItemDatabase::AddFighter(std::string fighterID, int initialLDP) {

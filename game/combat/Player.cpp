@@ -1,0 +1,60 @@
+#include "game/combat/Player.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/World.h"
+#include "engine/data/Reflect.h"
+#include "engine/log/Log.h"
+#include "game/core/GameManager.h"
+#include "game/level/LevelInfo.h"
+#include "game/loadout/Assembly.h"
+#include "game/persistence/GameDataModel.h"
+#include "game/persistence/ItemDatabase.h"
+
+namespace Vexa {
+
+ENGINE_REFLECT(Player, engine::DataAsset, r) {}
+
+engine::GameObject* Player::SpawnGameObject(bool withLoadout, std::string_view fighterOverride,
+                                            std::shared_ptr<Assembly> assemblyOverride) {
+    GameManager* manager = GameManager::Instance;
+    if (!manager || !manager->gameData) {
+        engine::Log::Error("[spawn] no game manager: the fighter is not spawned");
+        return nullptr;
+    }
+    const std::string fighterID = fighterOverride.empty()
+                                      ? manager->gameData->selectedFighter.value_or("")
+                                      : std::string(fighterOverride);
+    assembly = assemblyOverride ? std::move(assemblyOverride)
+                                : manager->gameData->GetFighterAssembly(fighterID);
+    const PlayerItem* item = manager->itemDatabase().GetItemByID(fighterID);
+    if (!item || !item->prefab) {
+        engine::Log::Error("[spawn] fighter {0} has no template", fighterID);
+        return nullptr;
+    }
+    // The loadouts of the assembly are installed by the assembler; without it the fighter
+    // flies bare whatever `withLoadout` asks.
+    (void)withLoadout;
+    const LevelInfo* info = LevelInfo::Instance();
+    const float height = (info ? info->progress : 0.0f) + manager->playerSpawnOffset;
+    engine::GameObject* root = manager->world().Instantiate(
+        *item->prefab, glm::vec3(0.0f, height, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    fighterRoot = root;
+    return root;
+}
+
+engine::GameObject* Player::SpawnGameObject(const engine::GameObject& prefab) {
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world)
+        return nullptr;
+    engine::GameObject* root = world->Instantiate(prefab);
+    fighterRoot = root;
+    return root;
+}
+
+void Player::DestroyGameObject() {
+    if (engine::GameObject* root = fighterRoot.get())
+        root->world().Destroy(root);
+}
+
+} // namespace Vexa

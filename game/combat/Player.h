@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectMacros.h"
+#include "engine/core/Ref.h"
+#include "engine/data/DataAsset.h"
+
+namespace Vexa {
+
+class Assembly;
+
+// One player: spawns and removes the player's fighter. The game manager keeps the players and
+// spawns them at each level start.
+class Player final : public engine::DataAsset {
+    ENGINE_OBJECT(Player)
+public:
+    // The record used for the last spawn (at creation: the fighter description's default).
+    std::shared_ptr<Assembly> assembly;
+    // The spawned fighter's root object.
+    engine::Ref<engine::GameObject> fighterRoot;
+
+    // Spawns the fighter `fighterOverride` (empty: the save record's selected fighter) with
+    // `assemblyOverride` (null: the save record's assembly for that fighter), its root placed
+    // at the level progress plus the game manager's `playerSpawnOffset`. Null, logged, when
+    // there is no game manager or the fighter's item has no template.
+    engine::GameObject* SpawnGameObject(bool withLoadout, std::string_view fighterOverride = {},
+                                        std::shared_ptr<Assembly> assemblyOverride = nullptr);
+    // Instantiates a ready-made fighter template (test drives).
+    engine::GameObject* SpawnGameObject(const engine::GameObject& prefab);
+    void DestroyGameObject();
+};
+
+} // namespace Vexa

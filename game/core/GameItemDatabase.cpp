@@ -1,0 +1,41 @@
+#include "game/core/GameItemDatabase.h"
+
+#include "game/core/GameManager.h"
+#include "game/persistence/FighterDescription.h"
+#include "game/persistence/FighterPropertyDef.h"
+#include "game/persistence/PlayerItemsDB.h"
+
+namespace Vexa {
+
+std::span<const PlayerItem> GameItemDatabase::GetPlayerItems() const {
+    const PlayerItemsDB* items = manager_.playerItems.get();
+    return items ? std::span<const PlayerItem>(items->playerItems) : std::span<const PlayerItem>();
+}
+
+std::vector<std::string> GameItemDatabase::GetFighterIDs() const {
+    std::vector<std::string> ids;
+    for (const auto& desc : manager_.GetFighters())
+        if (desc)
+            ids.push_back(desc->id);
+    return ids;
+}
+
+std::optional<int> GameItemDatabase::GetFighterInitialLDP(std::string_view fighterID) const {
+    if (const FighterDescription* desc = manager_.GetFighterDesc(fighterID))
+        return desc->initialLDP;
+    return std::nullopt;
+}
+
+std::optional<int> GameItemDatabase::GetPropertyMaxLevel(std::string_view propertyID) const {
+    for (const auto& def : manager_.playerPropertySets)
+        if (def && def->id == propertyID)
+            return def->maxLevel;
+    return std::nullopt;
+}
+
+std::optional<glm::vec2> GameItemDatabase::GetSocketPosition(std::string_view,
+                                                             std::string_view) const {
+    return std::nullopt;
+}
+
+} // namespace Vexa

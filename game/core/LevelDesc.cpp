@@ -1,0 +1,32 @@
+#include "game/core/LevelDesc.h"
+
+#include "engine/data/Reflect.h"
+
+namespace Vexa {
+
+ENGINE_REFLECT(LevelDifficulity, engine::DataAsset, r) {
+    r.Field("id", &LevelDifficulity::id).Field("displayName", &LevelDifficulity::displayName);
+}
+
+ENGINE_REFLECT(LevelDesc, engine::DataAsset, r) {
+    r.Field("published", &LevelDesc::published)
+        .Field("id", &LevelDesc::id)
+        .Field("lockedByDefault", &LevelDesc::lockedByDefault)
+        .Field("levelName", &LevelDesc::levelName)
+        .Field("GPLeaderboardID", &LevelDesc::GPLeaderboardID)
+        .Field("iosLeaderboardID", &LevelDesc::iosLeaderboardID)
+        .Field("GPAchievementID", &LevelDesc::GPAchievementID)
+        .Field("iosAchievementID", &LevelDesc::iosAchievementID)
+        .Field("nextLevel", &LevelDesc::nextLevel)
+        .Field("difficulitys", &LevelDesc::difficulitys)
+        .Field("displayedLevelName", &LevelDesc::displayedLevelName)
+        .Field("specialGameOverUI", &LevelDesc::specialGameOverUI)
+        .Field("difficultyFactor0", &LevelDesc::difficultyFactor0)
+        .Field("difficultyFactor1", &LevelDesc::difficultyFactor1)
+        .Field("difficultyFactor2", &LevelDesc::difficultyFactor2)
+        .Field("difficultyFactor3", &LevelDesc::difficultyFactor3)
+        .Field("difficultyFactor4", &LevelDesc::difficultyFactor4)
+        .Field("sequence", &LevelDesc::sequence);
+}
+
+} // namespace Vexa

@@ -1,0 +1,34 @@
+#include "game/core/RunSummary.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/LevelDesc.h"
+#include "game/level/LevelInfo.h"
+#include "game/level/LevelStatistics.h"
+#include "game/persistence/GameDataModel.h"
+
+namespace Vexa {
+
+RunSummary RunSummary::Collect() {
+    RunSummary summary;
+    const GameManager* manager = GameManager::Instance;
+    if (!manager)
+        return summary;
+    if (manager->gameData) {
+        summary.gold = manager->gameData->gold;
+        summary.diamonds = manager->gameData->diamond;
+    }
+    const LevelDesc* level = manager->currentLevelDesc.get();
+    if (!level)
+        return summary;
+    summary.level = level->id;
+    summary.won = manager->lastLevelWon();
+    summary.score = LevelStatistics::Instance().baseScore *
+                    manager->GetLevelScoreMulti(level, manager->currentLevelDifficulty);
+    if (const LevelInfo* info = LevelInfo::Find()) {
+        summary.progress = info->progress;
+        summary.height = info->Height();
+    }
+    return summary;
+}
+
+} // namespace Vexa

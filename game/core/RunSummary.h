@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Vexa {
+
+// Where a run stands, for the program's summary line; unknown values stay empty.
+struct RunSummary {
+    std::optional<std::string> level;
+    std::optional<float> progress;
+    std::optional<float> height;
+    std::optional<bool> won;
+    std::optional<int> score;
+    std::optional<std::uint32_t> gold;
+    std::optional<std::uint32_t> diamonds;
+
+    // Read from the game manager, the level and its statistics as they are now.
+    static RunSummary Collect();
+};
+
+} // namespace Vexa

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace Vexa {
+
+// On the root of each section template. A section joins the level (LevelInfo) when it is
+// created, so the loader can stack the next one on top of it.
+class LevelSectionInfo : public engine::Behaviour {
+    ENGINE_OBJECT(LevelSectionInfo)
+public:
+    // What the section holds, totalled into the level statistics once all sections are in.
+    struct SectionStatistas {
+        ENGINE_RECORD(SectionStatistas)
+    public:
+        int enemyCount = 0;
+        // Loadout pickups: wingmen to rescue.
+        int loadoutCount = 0;
+        int bossCoreCount = 0;
+    };
+
+    SectionStatistas sectionStatistas;
+    // Level height below the section when it was joined.
+    float offset = 0;
+    // Dormant spawn-indicator objects not yet woken.
+    std::vector<engine::Ref<engine::GameObject>> enemies;
+    float levelProgressSpeed = 1;
+    float levelProgressSpeed_1 = 1;
+    float levelProgressSpeed_2 = 1;
+    float levelProgressSpeed_3 = 1;
+    float width = 0;
+    // Along the progress axis.
+    float height = 0;
+    float playableWidth = 10;
+    float playableHeight = 20;
+
+    // By the game manager's current difficulty: 1, 2 and 3 have their own speeds; any other
+    // value uses `levelProgressSpeed`.
+    float GetLevelProgressSpeed() const;
+    void InstallToLevelInfo();
+
+    float PlayableLeftBound() const { return -playableWidth / 2; }
+    float PlayableRightBound() const { return playableWidth / 2; }
+    float LeftBound() const { return -width / 2; }
+    float RightBound() const { return width / 2; }
+
+private:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+} // namespace Vexa

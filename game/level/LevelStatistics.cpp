@@ -1,0 +1,77 @@
+#include "game/level/LevelStatistics.h"
+
+#include "engine/log/Log.h"
+#include "game/core/Currency.h"
+
+namespace Vexa {
+
+LevelStatistics& LevelStatistics::Instance() {
+    static LevelStatistics instance;
+    return instance;
+}
+
+void LevelStatistics::Clear() {
+    LevelStatistics& s = Instance();
+    s.enemySpawned = 0;
+    s.enemyKilled = 0;
+    s.playerHurted = false;
+    s.totalBossCore = 0;
+    s.baseScore = 0;
+    s.bossCoreSpawned = 0;
+    s.wingmanSaved = 0;
+    s.bossCoreKilled = 0;
+    s.totalWingmanCount = 0;
+    s.stars = 0;
+    s.diamonds = 0;
+}
+
+void LevelStatistics::AddEnemyAlive() {
+    ++Instance().onScreenEnemyCount;
+}
+void LevelStatistics::RemoveEnemyAlive() {
+    --Instance().onScreenEnemyCount;
+}
+void LevelStatistics::AddEnemySpawned() {
+    ++Instance().enemySpawned;
+}
+void LevelStatistics::AddEnemyKilled() {
+    ++Instance().enemyKilled;
+}
+void LevelStatistics::SetTotalEnemyCount(int count) {
+    Instance().totalEnemyCount = count;
+}
+void LevelStatistics::SetTotalWingmanCount(int count) {
+    Instance().totalWingmanCount = count;
+}
+
+void LevelStatistics::AddBasicScore(int score) {
+    Instance().baseScore += score;
+    Instance().justAddScore = true;
+}
+
+void LevelStatistics::AddWingmanSaved() {
+    ++Instance().wingmanSaved;
+}
+void LevelStatistics::PlayerHurted() {
+    Instance().playerHurted = true;
+}
+void LevelStatistics::AddBossCoreSpawned() {
+    ++Instance().bossCoreSpawned;
+}
+void LevelStatistics::AddBossCoreKilled() {
+    ++Instance().bossCoreKilled;
+}
+
+void LevelStatistics::AddStars(std::uint32_t amount) {
+    LevelStatistics& s = Instance();
+    engine::Log::Info("[stat] add star {0}, {1}", amount, s.stars);
+    s.stars = SaturatingAdd(s.stars, amount);
+}
+
+void LevelStatistics::AddDiamonds(std::uint32_t amount) {
+    LevelStatistics& s = Instance();
+    engine::Log::Info("[stat] add diamond  {0}, {1}", amount, s.diamonds);
+    s.diamonds = SaturatingAdd(s.diamonds, amount);
+}
+
+} // namespace Vexa

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Vexa {
+
+// What happened in the level being played: kills out of the level's total, wingmen rescued,
+// boss cores taken, whether the player was hurt, coins and diamonds picked, the base score.
+// One shared record for the whole run, cleared at each level start.
+class LevelStatistics {
+public:
+    int enemySpawned = 0;
+    int enemyKilled = 0;
+    bool playerHurted = false;
+    int totalBossCore = 0;
+    // No writer in play; kept for the screens that show it.
+    int bossCoreSpawned = 0;
+    int bossCoreKilled = 0;
+    int wingmanSaved = 0;
+    int totalEnemyCount = 0;
+    int totalWingmanCount = 0;
+    // Coins picked in the level.
+    std::uint32_t stars = 0;
+    std::uint32_t diamonds = 0;
+    int baseScore = 0;
+    int onScreenEnemyCount = 0;
+    bool justAddScore = false;
+
+    static LevelStatistics& Instance();
+
+    // Zeroes the per-level counters. The enemy total (set by the next load), the on-screen
+    // count and the score flag stay.
+    static void Clear();
+    static void AddEnemyAlive();
+    static void RemoveEnemyAlive();
+    static void AddEnemySpawned();
+    static void AddEnemyKilled();
+    static void SetTotalEnemyCount(int count);
+    static void SetTotalWingmanCount(int count);
+    static void AddBasicScore(int score);
+    static void AddWingmanSaved();
+    static void PlayerHurted();
+    static void AddBossCoreSpawned();
+    static void AddBossCoreKilled();
+    // Both saturate at the largest value instead of wrapping.
+    static void AddStars(std::uint32_t amount);
+    static void AddDiamonds(std::uint32_t amount);
+};
+
+} // namespace Vexa

@@ -1,0 +1,219 @@
+// The whole game, headless, on its real data: boot, the menu starting Level1, flying it through,
+// the end of the level, leaving and restarting; and the `vexa` program's headless runs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "app/App.h"
+#include "engine/core/FileSystem.h"
+#include "engine/data/DataStore.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelDesc.h"
+#include "game/level/LevelInfo.h"
+#include "game/level/LevelRestarter.h"
+#include "game/level/LevelStatistics.h"
+#include "game/persistence/GameDataModel.h"
+#include "game/persistence/SaveLocation.h"
+#include "game/ui/LoadScreen.h"
+#include "game/ui/QuickPlayMenu.h"
+#include "game/ui/WindowManager.h"
+#include "tests/support/TestWorld.h"
+
+namespace Vexa {
+namespace {
+
+class GameSim : public ::testing::Test {
+protected:
+    GameSim() {
+        savedFolder_ = SaveLocation::folder();
+        SaveLocation::SetFolder(tw.persistentFolder());
+        QuickPlayMenu::autoplay = true;
+        auto store = std::make_unique<engine::DataStore>(tw.world(), tw.DataRoot());
+        store->LoadProject();
+        const std::string boot = store->bootScene();
+        tw->SetSceneSource(std::move(store));
+        tw->LoadScene(boot);
+    }
+    ~GameSim() override {
+        QuickPlayMenu::autoplay = false;
+        SaveLocation::SetFolder(savedFolder_);
+    }
+
+    // Runs frames until `done` holds; false after `seconds` of frames without it.
+    template <class F> bool RunUntil(F done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done())
+                return true;
+            tw.Frame();
+        }
+        return done();
+    }
+    bool InLevel() {
+        return GameManager::Instance && GameManager::Instance->isInLevel &&
+               GameManager::Instance->IsCollectEnemiesDone;
+    }
+    nlohmann::json Saved() const {
+        return nlohmann::json::parse(
+            engine::ReadFileText(SaveLocation::DataFilePath()).value_or("null"));
+    }
+
+    engine::test::TestWorld tw;
+
+private:
+    std::filesystem::path savedFolder_;
+};
+
+TEST_F(GameSim, TheMenuStartsLevel1WhichIsFlownThroughWonAndLeftWithTheCoinsSaved) {
+    ASSERT_TRUE(RunUntil([&] { return InLevel(); }, 5));
+    GameManager& gm = *GameManager::Instance;
+    EXPECT_EQ(gm.currentLevelDesc->id, "level1");
+    LevelInfo* level = LevelInfo::Find();
+    ASSERT_NE(level, nullptr);
+    EXPECT_FLOAT_EQ(level->Height(), 22.0f);
+    EXPECT_EQ(gm.currentCamera->name(), "GameCamera(Clone)");
+    EXPECT_NE(tw->FindWithTag("Player"), nullptr) << "the fighter flies";
+
+    gm.OnPlayerPickedCoins(4);
+    gm.OnPlayerPickedCoins(3);
+    gm.OnPlayerPickedDiamonds(2);
+    ASSERT_TRUE(RunUntil([&] { return level->progress >= level->Height(); }, 20));
+    EXPECT_GT(tw->time().time, 8.0) << "22 units at 2 to 2.5 units a second";
+
+    // The in-level win control.
+    gm.ShowLevelFinishUI(false, 0);
+    tw.Frames(2);
+    EXPECT_EQ(gm.lastLevelWon(), true);
+    EXPECT_EQ(gm.gameData->gold, 7u);
+    EXPECT_EQ(gm.gameData->diamond, 2u);
+
+    gm.ExitCurrentLevel();
+    tw.Frames(2);
+    EXPECT_EQ(tw->GetSceneAt(0)->name(), "MainUI");
+    EXPECT_EQ(LevelInfo::Find(), nullptr);
+    EXPECT_TRUE(tw.log().Contains("LevelInfo destroyed"));
+    const nlohmann::json saved = Saved();
+    EXPECT_EQ(saved["gold"], 7);
+    EXPECT_EQ(saved["diamond"], 2);
+    EXPECT_EQ(saved["levelDatas"]["level1"]["progressDatas"]["0"]["missions"],
+              (nlohmann::json{{"ALL_ENEMY", true},
+                              {"UNTOUCHED", true},
+                              {"ALL_WINGMAN", true},
+                              {"ALL_BOSSCORE", true}}));
+    EXPECT_NE(gm.windowManager->FindWindow("MainUI"), nullptr) << "the main menu is back";
+}
+
+TEST_F(GameSim, RestartingClosesTheCurtainReloadsTheLevelAndOpensIt) {
+    ASSERT_TRUE(RunUntil([&] { return InLevel(); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return LevelInfo::Find()->progress > 3; }, 5));
+    GameManager& gm = *GameManager::Instance;
+    gm.OnPlayerPickedCoins(5);
+    gm.RestartLevel();
+    tw.Frame();
+    EXPECT_EQ(tw->time().timeScale, 0.0);
+    ASSERT_NE(LoadScreen::instance, nullptr);
+    EXPECT_TRUE(LoadScreen::instance->isShown());
+
+    ASSERT_TRUE(RunUntil([&] { return LevelInfo::Find() && LevelInfo::Find()->progress < 1; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return !LoadScreen::instance->isShown(); }, 3));
+    std::vector<LevelRestarter*> restarters;
+    tw->FindObjectsOfType(restarters, true);
+    EXPECT_TRUE(restarters.empty());
+    EXPECT_EQ(tw->time().timeScale, 1.0);
+    EXPECT_TRUE(gm.isGaming);
+    EXPECT_EQ(LevelStatistics::Instance().stars, 0u) << "a fresh level";
+    EXPECT_EQ(Saved()["gold"], 0) << "coins of a level left unfinished are not paid";
+}
+
+// The `vexa` program, run in this process on a temporary folder.
+class VexaProgram : public ::testing::Test {
+protected:
+    VexaProgram() { savedFolder_ = SaveLocation::folder(); }
+    ~VexaProgram() override {
+        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+        SaveLocation::SetFolder(savedFolder_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    int Run(AppOptions options, std::string* out = nullptr, std::string* err = nullptr) {
+        options.headless = true;
+        options.dataDir = dir_;
+        // The program's log goes to the capture, not to the test's output.
+        engine::Log::RemoveSink(engine::Log::stderrSink());
+        log_.Clear();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = RunApp(options);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string complained = testing::internal::GetCapturedStderr();
+        engine::Log::AddSink(engine::Log::stderrSink());
+        if (out)
+            *out = printed;
+        if (err)
+            *err = complained;
+        return status;
+    }
+    std::string File(const char* name) const {
+        return engine::ReadFileText(dir_ / name).value_or("<missing>");
+    }
+
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("vexa-program-" + std::to_string(::getpid()));
+    engine::CaptureSink log_;
+
+private:
+    engine::ScopedSink logScope_{log_};
+    std::filesystem::path savedFolder_;
+};
+
+TEST_F(VexaProgram, TenHeadlessFramesLeaveFirstRunFiles) {
+    AppOptions options;
+    options.frames = 10;
+    ASSERT_EQ(Run(options), 0);
+    EXPECT_EQ(File("Game.cfg"), R"({"musicEnabled":true,"sfxEnabled":true,"language":42})");
+    const nlohmann::ordered_json saved = nlohmann::ordered_json::parse(File("Game.dat"));
+    EXPECT_EQ(saved["selectedFighter"], "taxi");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : saved.items())
+        keys.push_back(key);
+    ASSERT_EQ(keys.size(), 32u);
+    EXPECT_EQ(keys.front(), "dailyMissionRefreshedDate");
+    EXPECT_EQ(keys[10], "selectedFighter");
+    EXPECT_EQ(keys.back(), "finihsedOneTimeMissions");
+}
+
+TEST_F(VexaProgram, ALevelRunLeavesTheLevelSoTheSaveIsWrittenAndSummarises) {
+    AppOptions options;
+    options.level = "level1";
+    options.difficulty = 1;
+    options.seconds = 3;
+    options.summary = true;
+    std::string out;
+    ASSERT_EQ(Run(options, &out), 0);
+    const nlohmann::json summary = nlohmann::json::parse(out);
+    EXPECT_EQ(summary["level"], "level1");
+    EXPECT_EQ(summary["height"], 22.0);
+    EXPECT_GT(summary["progress"].get<double>(), 3.0) << "difficulty 1 runs at 2.5 a second";
+    EXPECT_TRUE(summary["won"].is_null());
+    EXPECT_EQ(summary["gold"], 0);
+    EXPECT_EQ(summary["diamonds"], 0);
+    // Leaving the level removed its scene, which wrote the save file.
+    EXPECT_TRUE(log_.Contains("LevelInfo destroyed"));
+    EXPECT_TRUE(nlohmann::json::parse(File("Game.dat"))["fighterAssemblies"].contains("taxi"));
+
+    options.level = "nowhere";
+    options.summary = false;
+    std::string err;
+    EXPECT_EQ(Run(options, nullptr, &err), 2);
+    EXPECT_EQ(err, "vexa: no level 'nowhere'\n");
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "no level with the id 'nowhere'"));
+}
+
+} // namespace
+} // namespace Vexa
