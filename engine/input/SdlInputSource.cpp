@@ -151,14 +151,20 @@ void SdlInputSource::ReportScreenSize(std::vector<InputEvent>& out) {
         return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    const glm::vec2 size(static_cast<float>(w), static_cast<float>(h));
+    window_ = glm::vec2(static_cast<float>(w), static_cast<float>(h));
+    const glm::vec2 size = mapping_.screenSize ? mapping_.screenSize() : window_;
     if (size != screen_) {
         screen_ = size;
         out.push_back(InputEvent::Screen(size));
     }
 }
 
-void SdlInputSource::MouseAt(glm::vec2 position, std::vector<InputEvent>& out) {
+glm::vec2 SdlInputSource::ToScreen(glm::vec2 windowPoint) const {
+    return mapping_.windowToScreen ? mapping_.windowToScreen(windowPoint) : windowPoint;
+}
+
+void SdlInputSource::MouseAt(glm::vec2 windowPoint, std::vector<InputEvent>& out) {
+    const glm::vec2 position = ToScreen(windowPoint);
     if (position == mouse_)
         return;
     mouse_ = position;
@@ -214,7 +220,7 @@ void SdlInputSource::Poll(World& world, std::vector<InputEvent>& out) {
                 break;
             NoteWindow(e.tfinger.windowID);
             ReportScreenSize(out);
-            const glm::vec2 position(e.tfinger.x * screen_.x, e.tfinger.y * screen_.y);
+            const glm::vec2 position = ToScreen({e.tfinger.x * window_.x, e.tfinger.y * window_.y});
             const InputEventType type = e.type == SDL_FINGERDOWN     ? InputEventType::FingerDown
                                         : e.type == SDL_FINGERMOTION ? InputEventType::FingerMove
                                                                      : InputEventType::FingerUp;

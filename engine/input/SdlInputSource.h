@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,15 @@ public:
     SdlInputSource(const SdlInputSource&) = delete;
     SdlInputSource& operator=(const SdlInputSource&) = delete;
 
+    // Where the game's screen sits in the window. Without a mapping positions are window pixels
+    // (y down) and the screen is the whole window; the renderer's mapping gives play-area pixels
+    // from the bottom left, the cameras' convention, and the letterboxed play area's size.
+    struct ScreenMapping {
+        std::function<glm::vec2(glm::vec2 windowPoint)> windowToScreen;
+        std::function<glm::vec2()> screenSize;
+    };
+    void SetScreenMapping(ScreenMapping mapping) { mapping_ = std::move(mapping); }
+
     void Poll(World& world, std::vector<InputEvent>& out) override;
     void Rumble(float low, float high, int milliseconds) override;
 
@@ -45,9 +55,12 @@ private:
     void NoteWindow(std::uint32_t windowId);
     void ReportScreenSize(std::vector<InputEvent>& out);
     void MouseAt(glm::vec2 position, std::vector<InputEvent>& out);
+    glm::vec2 ToScreen(glm::vec2 windowPoint) const;
 
     std::vector<Pad> pads_;
     std::uint32_t windowId_ = 0;
+    ScreenMapping mapping_;
+    glm::vec2 window_{0, 0};
     glm::vec2 screen_{0, 0};
     glm::vec2 mouse_{-1, -1};
 };
