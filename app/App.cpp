@@ -13,7 +13,9 @@
 #include "engine/core/World.h"
 #include "engine/data/DataError.h"
 #include "engine/data/DataStore.h"
+#include "app/Services.h"
 #include "engine/log/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDirectStart.h"
 #include "game/core/RunSummary.h"
@@ -43,7 +45,6 @@ std::filesystem::path DataRoot() {
 // Options whose subsystems are not built yet: refusing is clearer than ignoring them.
 const char* UnavailableOption(const AppOptions& o) {
     if (o.autoplay) return "--autoplay";
-    if (o.screenshot) return "--screenshot";
     if (o.record) return "--record";
     if (o.replay) return "--replay";
     return nullptr;
@@ -73,14 +74,10 @@ int RunApp(const AppOptions& options) {
         std::cerr << "vexa: " << option << " is not available yet" << std::endl;
         return 2;
     }
-    bool headless = options.headless;
-    if (!headless) {
-        // The desktop window arrives with the rendering backend; until then every run is headless.
-        std::cerr << (HasDisplay() ? "vexa: the desktop window is not available yet; running headless"
-                                   : "vexa: no display found; running headless")
-                  << std::endl;
-        headless = true;
-    }
+    // Without a display the desktop backends cannot start: the same loop runs headless.
+    const bool headless = options.headless || !HasDisplay();
+    if (!options.headless && headless)
+        std::cerr << "vexa: no display found; running headless" << std::endl;
 
     engine::PersistentFolder folder(options.dataDir ? *options.dataDir
                                                     : engine::PersistentFolder::DefaultPath());
@@ -91,7 +88,9 @@ int RunApp(const AppOptions& options) {
     SaveLocation::SetFolder(folder.path());
 
     engine::World world(engine::WorldOptions{.seed = options.seed.value_or(0)});
+    InstalledServices services;
     try {
+        services = InstallServices(world, headless, DataRoot());
         auto store = std::make_unique<engine::DataStore>(world, DataRoot());
         store->LoadProject();
         const std::string scene = options.scene ? *options.scene : store->bootScene();
@@ -106,7 +105,7 @@ int RunApp(const AppOptions& options) {
     std::signal(SIGTERM, OnSignal);
     // The paced (windowed) loop runs in real time; headless runs as fast as it can on a fixed
     // frame time so that runs repeat exactly.
-    const bool paced = !options.headless;
+    const bool paced = services.windowed;
     auto next = std::chrono::steady_clock::now();
     std::optional<LevelDirectStart> levelStart;
     if (options.level) levelStart.emplace(*options.level, options.difficulty.value_or(0));
@@ -126,6 +125,11 @@ int RunApp(const AppOptions& options) {
     }
     if (world.fatalError()) {
         std::cerr << "vexa: " << *world.fatalError() << std::endl;
+        return 1;
+    }
+    if (std::string error;
+        options.screenshot && !services.render->SaveScreenshot(*options.screenshot, &error)) {
+        std::cerr << "vexa: " << error << std::endl;
         return 1;
     }
     // Read before leaving: the level goes with its scene.
