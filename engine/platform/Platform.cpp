@@ -1,0 +1,128 @@
+#include "engine/platform/Platform.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/platform/DesktopAdverts.h"
+#include "engine/platform/DesktopHaptics.h"
+#include "engine/platform/DesktopReviewPrompt.h"
+#include "engine/platform/DesktopShareSheet.h"
+#include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/FolderSavedGames.h"
+#include "engine/platform/HeadlessPresenters.h"
+#include "engine/platform/LocalGameService.h"
+
+namespace engine {
+
+namespace {
+std::vector<PlatformSystem*>& Registry() {
+    static std::vector<PlatformSystem*> systems;
+    return systems;
+}
+} // namespace
+
+PlatformSystem::PlatformSystem(World& world) : world_(world) {
+    Registry().push_back(this);
+}
+
+PlatformSystem::~PlatformSystem() {
+    std::erase(Registry(), this);
+}
+
+PlatformSystem* PlatformSystem::For(const World* world) {
+    if (!world)
+        return nullptr;
+    for (PlatformSystem* s : Registry())
+        if (&s->world_ == world)
+            return s;
+    return nullptr;
+}
+
+void PlatformSystem::SetServices(PlatformServices services) {
+    services_ = {}; // the old services stop (and join their threads) first
+    services_ = std::move(services);
+}
+
+PlatformSystem* Platform::system() {
+    return PlatformSystem::For(World::CurrentOrNull());
+}
+
+MainThreadDispatcher* Platform::dispatcher() {
+    PlatformSystem* s = system();
+    return s ? &s->dispatcher() : nullptr;
+}
+
+namespace {
+template <class T> T* Service(std::unique_ptr<T> PlatformServices::*member) {
+    PlatformSystem* s = Platform::system();
+    return s ? (s->services().*member).get() : nullptr;
+}
+} // namespace
+
+IAdvertProvider* Platform::adverts() {
+    return Service(&PlatformServices::adverts);
+}
+IGameService* Platform::gameService() {
+    return Service(&PlatformServices::gameService);
+}
+ISavedGames* Platform::savedGames() {
+    return Service(&PlatformServices::savedGames);
+}
+IShareSheet* Platform::shareSheet() {
+    return Service(&PlatformServices::shareSheet);
+}
+IReviewPrompt* Platform::review() {
+    return Service(&PlatformServices::review);
+}
+IHaptics* Platform::haptics() {
+    return Service(&PlatformServices::haptics);
+}
+ICalendarClock* Platform::clock() {
+    return Service(&PlatformServices::clock);
+}
+ISystemLanguage* Platform::language() {
+    return Service(&PlatformServices::language);
+}
+IUrlOpener* Platform::urlOpener() {
+    return Service(&PlatformServices::urlOpener);
+}
+
+DateTime Platform::Now() {
+    const ICalendarClock* c = clock();
+    return c ? c->Now() : DateTime::Now();
+}
+
+SystemLanguage Platform::systemLanguage() {
+    const ISystemLanguage* l = language();
+    return l ? l->language() : LanguageFromEnvironment();
+}
+
+PlatformSystem& CreatePlatformSystem(World& world, bool headless,
+                                     const std::filesystem::path& persistentFolder) {
+    auto* system =
+        static_cast<PlatformSystem*>(world.AddSystem(std::make_unique<PlatformSystem>(world)));
+    MainThreadDispatcher& dispatcher = system->dispatcher();
+    PlatformServices s;
+    s.adverts = std::make_unique<DesktopAdverts>(DesktopAdvertOptions{},
+                                                 std::make_unique<HeadlessAdvertPresenter>());
+    LocalGameServiceOptions gameService;
+    gameService.folder = persistentFolder / "gameservice";
+    s.gameService = std::make_unique<LocalGameService>(dispatcher, std::move(gameService),
+                                                       std::make_unique<LogGameServicePresenter>());
+    FolderSavedGamesOptions cloud;
+    cloud.folder = persistentFolder / "cloud";
+    s.savedGames = std::make_unique<FolderSavedGames>(
+        dispatcher, std::move(cloud), std::make_unique<HeadlessSavedGamePresenter>());
+    s.shareSheet = std::make_unique<DesktopShareSheet>(persistentFolder / "shared");
+    s.review = std::make_unique<DesktopReviewPrompt>(dispatcher);
+    s.haptics = std::make_unique<DesktopHaptics>();
+    s.clock = std::make_unique<SystemCalendarClock>();
+    s.language = std::make_unique<EnvironmentLanguage>();
+    s.urlOpener = std::make_unique<DesktopUrlOpener>(!headless);
+    system->SetServices(std::move(s));
+    return *system;
+}
+
+} // namespace engine
