@@ -15,6 +15,7 @@
 #include "engine/data/DataStore.h"
 #include "app/Services.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDirectStart.h"
@@ -91,6 +92,7 @@ int RunApp(const AppOptions& options) {
     InstalledServices services;
     try {
         services = InstallServices(world, headless, DataRoot());
+        engine::CreatePlatformSystem(world, headless, folder.path());
         auto store = std::make_unique<engine::DataStore>(world, DataRoot());
         store->LoadProject();
         const std::string scene = options.scene ? *options.scene : store->bootScene();
