@@ -9,7 +9,7 @@
 
 namespace engine {
 
-ENGINE_REFLECT(LineRenderer, Renderer, r) {
+ENGINE_REFLECT(LineRenderer, PolylineRenderer, r) {
     r.Field("positions", &LineRenderer::positions);
     r.Field("useWorldSpace", &LineRenderer::useWorldSpace);
     r.Field("loop", &LineRenderer::loop);
@@ -18,13 +18,6 @@ ENGINE_REFLECT(LineRenderer, Renderer, r) {
     r.Field("startColor", &LineRenderer::startColor);
     r.Field("endColor", &LineRenderer::endColor);
 }
-
-namespace {
-std::vector<PolylinePoint>& Scratch() {
-    thread_local std::vector<PolylinePoint> points;
-    return points;
-}
-} // namespace
 
 void LineRenderer::SetPositionCount(int count) {
     positions.resize(static_cast<std::size_t>(std::max(count, 0)), glm::vec3(0.0f));
@@ -65,31 +58,6 @@ void LineRenderer::BuildPoints(std::vector<PolylinePoint>& out, const Color& tin
         const Color c = Color::LerpUnclamped(startColor, endColor, t);
         p.color = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
     }
-}
-
-bool LineRenderer::GetBounds(Rect& bounds) const {
-    std::vector<PolylinePoint>& points = Scratch();
-    BuildPoints(points, Color::white);
-    return points.size() >= 2 && PolylineBounds(points, bounds);
-}
-
-void LineRenderer::Submit(RenderContext& context) const {
-    DrawCommand command;
-    command.kind = DrawKind::Solid;
-    command.renderer = this;
-    command.material = &material();
-    command.look = MaterialLook::From(material());
-    command.color = command.look.Apply(Color::white);
-    std::vector<PolylinePoint>& points = Scratch();
-    BuildPoints(points, command.color);
-    context.ClearGeometry();
-    AppendPolyline(points, loop, context.vertices(), context.indices());
-    if (context.indices().empty())
-        return;
-    command.position = transform().position();
-    command.vertices = context.vertices();
-    command.indices = context.indices();
-    context.Draw(command);
 }
 
 } // namespace engine

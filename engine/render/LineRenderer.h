@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/PolylineRenderer.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ struct PolylinePoint;
 //
 // JSON fields (besides Renderer's): "positions", "useWorldSpace", "loop", "startWidth",
 // "endWidth", "startColor", "endColor".
-class LineRenderer : public Renderer {
+class LineRenderer : public PolylineRenderer {
     ENGINE_OBJECT(LineRenderer)
 public:
     std::vector<glm::vec3> positions;
@@ -35,12 +35,9 @@ public:
     glm::vec3 GetPosition(int index) const;
     void SetPositions(std::span<const glm::vec3> points);
 
-    bool GetBounds(Rect& bounds) const override;
-    void Submit(RenderContext& context) const override;
-
 private:
-    // The points in world space with their widths and colours (tint applied).
-    void BuildPoints(std::vector<PolylinePoint>& out, const Color& tint) const;
+    void BuildPoints(std::vector<PolylinePoint>& out, const Color& tint) const override;
+    bool closesLoop() const override { return loop; }
 };
 
 } // namespace engine

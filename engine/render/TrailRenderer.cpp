@@ -10,7 +10,7 @@
 
 namespace engine {
 
-ENGINE_REFLECT(TrailRenderer, Renderer, r) {
+ENGINE_REFLECT(TrailRenderer, PolylineRenderer, r) {
     r.Field("time", &TrailRenderer::time);
     r.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
     r.Field("widthMultiplier", &TrailRenderer::widthMultiplier);
@@ -19,13 +19,6 @@ ENGINE_REFLECT(TrailRenderer, Renderer, r) {
     r.Field("emitting", &TrailRenderer::emitting);
     r.Field("autodestruct", &TrailRenderer::autodestruct);
 }
-
-namespace {
-std::vector<PolylinePoint>& Scratch() {
-    thread_local std::vector<PolylinePoint> points;
-    return points;
-}
-} // namespace
 
 double TrailRenderer::Now() const {
     return world().time().time;
@@ -100,31 +93,6 @@ void TrailRenderer::BuildPoints(std::vector<PolylinePoint>& out, const Color& ti
     // The streak reaches the object itself.
     if (emitting && !out.empty())
         add(transform().position(), now);
-}
-
-bool TrailRenderer::GetBounds(Rect& bounds) const {
-    std::vector<PolylinePoint>& points = Scratch();
-    BuildPoints(points, Color::white);
-    return points.size() >= 2 && PolylineBounds(points, bounds);
-}
-
-void TrailRenderer::Submit(RenderContext& context) const {
-    DrawCommand command;
-    command.kind = DrawKind::Solid;
-    command.renderer = this;
-    command.material = &material();
-    command.look = MaterialLook::From(material());
-    command.color = command.look.Apply(Color::white);
-    std::vector<PolylinePoint>& points = Scratch();
-    BuildPoints(points, command.color);
-    context.ClearGeometry();
-    AppendPolyline(points, false, context.vertices(), context.indices());
-    if (context.indices().empty())
-        return;
-    command.position = transform().position();
-    command.vertices = context.vertices();
-    command.indices = context.indices();
-    context.Draw(command);
 }
 
 } // namespace engine

@@ -5,7 +5,7 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/render/Gradient.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/PolylineRenderer.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ struct PolylinePoint;
 //
 // JSON fields (besides Renderer's): "time", "minVertexDistance", "widthMultiplier",
 // "widthCurve", "colorGradient", "emitting", "autodestruct".
-class TrailRenderer : public Renderer {
+class TrailRenderer : public PolylineRenderer {
     ENGINE_OBJECT(TrailRenderer)
 public:
     float time = 5.0f;
@@ -38,9 +38,6 @@ public:
     // Age in seconds of a recorded point.
     float GetAge(int index) const;
 
-    bool GetBounds(Rect& bounds) const override;
-    void Submit(RenderContext& context) const override;
-
 private:
     struct Point {
         glm::vec3 position;
@@ -51,7 +48,7 @@ private:
     void OnEnable() override;
     double Now() const;
     void Expire(double now);
-    void BuildPoints(std::vector<PolylinePoint>& out, const Color& tint) const;
+    void BuildPoints(std::vector<PolylinePoint>& out, const Color& tint) const override;
 
     // Oldest first; entries before first_ are expired and compacted away now and then.
     std::vector<Point> points_;
