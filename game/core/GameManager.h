@@ -29,6 +29,8 @@ class GameDataModel;
 class LevelDesc;
 class Player;
 class PlayerItemsDB;
+class Prices;
+class PrincipleBuff;
 class ScreenShot;
 class WindowManager;
 
@@ -129,6 +131,10 @@ public:
     // One is added at creation.
     std::vector<std::unique_ptr<Player>> players;
     std::vector<engine::Ref<FighterPropertyDef>> playerPropertySets;
+    // The price and text tables of the hangar.
+    engine::Ref<Prices> prices;
+    // The buy-able upgrades.
+    std::vector<engine::Ref<PrincipleBuff>> principleBuffs;
     // From level start until the main menu starts again.
     bool isInLevel = false;
     // Height above the level progress at which the player is placed.
@@ -210,6 +216,24 @@ public:
     int FightersCount() const;
     const std::vector<engine::Ref<FighterDescription>>& GetFighters() const { return fighters; }
     const ItemDatabase& itemDatabase() const { return itemDatabase_; }
+    // (GameManagerItems.cpp) The item's tier; 0 without such an item.
+    int GetItemTier(std::string_view itemID) const;
+    // The first item of the type marked as the icon of an empty slot, or null.
+    const PlayerItem* GetDefaultIconItem(ELoadoutType type) const;
+    // A copy of the item's template; for a shared design, of the fighter's variant, with every
+    // Loadout in it naming the design. Null for no item, no variant or no template.
+    engine::GameObject* InstanstiateItem(std::string_view fighter, const PlayerItem* item);
+    // The gold price of the item's next level, and of the property's next level.
+    std::uint32_t GetLoadoutUpgradePrice(std::string_view itemID);
+    int GetPropertyUpgradePrice(std::string_view itemID) const;
+    // The spawn levels text of the item's price row; "" without one.
+    std::string GetLoadoutSpawnLevels(std::string_view itemID) const;
+    // The text for the item's equip level in the fighter's slot; "" at 0, above 10 or without
+    // a row.
+    std::string GetLoadoutUpgradeDescription(std::string_view itemID, std::string_view fighter,
+                                             ELoadoutSlot slot) const;
+    // The upgrade definition with that id, or null.
+    const PrincipleBuff* GetPrincipleBuff(std::string_view id) const;
 
     // ---- Lua globals -------------------------------------------------------------------------
     void SyncLuaVariables();

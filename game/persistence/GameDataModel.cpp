@@ -7,9 +7,13 @@
 #include <system_error>
 
 #include "engine/core/FileSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "game/buffs/PrincipleBuff.h"
 #include "game/persistence/DailyMissionContext.h"
+#include "game/persistence/FighterDescription.h"
 #include "game/persistence/ItemDatabase.h"
+#include "game/persistence/Prices.h"
 #include "game/persistence/SaveLocation.h"
 #include "game/persistence/StoredJson.h"
 
@@ -356,6 +360,20 @@ bool GameDataModel::ConsumeEmpBoomb() {
     return ConsumeCount("bomb");
 }
 
+PurchaseResult GameDataModel::BuyPrincipleBuffLevel(const PrincipleBuff& upgrade) {
+    // A negative count from a file counts as none.
+    const auto level = static_cast<std::size_t>(std::max(0, GetPrincipleBuffLevel(upgrade.id)));
+    if (level >= upgrade.LevelPrice.size())
+        return PurchaseResult::atMaximum;
+    const std::uint32_t price = upgrade.LevelPrice[level];
+    if (gold < price)
+        return PurchaseResult::notEnoughCurrency;
+    gold -= price;
+    SetPrincipleBuffLevel(upgrade.id, static_cast<int>(level) + 1);
+    Save();
+    return PurchaseResult::bought;
+}
+
 // ---- Fighter assemblies ----------------------------------------------------------------------
 
 std::shared_ptr<Assembly> GameDataModel::GetFighterAssembly(std::string_view fgtid) {
@@ -646,7 +664,8 @@ bool GameDataModel::IsItemNew(std::string_view id) const {
 }
 
 void GameDataModel::SetItemAsNew(std::string_view id) {
-    if (!IsItemNew(id))
+    // A mark for an id the database lacks could never be cleared by selecting the item.
+    if (FindItem(id) != nullptr && !IsItemNew(id))
         Ensure(newItems).emplace_back(id);
 }
 
@@ -656,7 +675,8 @@ void GameDataModel::RemoveItemFromNew(std::string_view id) {
 }
 
 bool GameDataModel::HasAnyNewItems() const {
-    return newItems && !newItems->empty();
+    return newItems && std::any_of(newItems->begin(), newItems->end(),
+                                   [&](const auto& id) { return FindItem(id) != nullptr; });
 }
 
 bool GameDataModel::HasAnyNewLoadouts() const {
@@ -676,14 +696,10 @@ bool GameDataModel::IsNewLoadoutInType(ELoadoutType type) const {
 
 std::vector<const PlayerItem*> GameDataModel::GetAllItems(std::string_view fighter,
                                                           ELoadoutType type) const {
-    std::vector<const PlayerItem*> items;
     if (itemDatabase_ == nullptr)
-        return items;
-    for (const PlayerItem* item : itemDatabase_->GetFightersItem(fighter)) {
-        if (item->type == type)
-            items.push_back(item);
-    }
-    return items;
+        return {};
+    const PlayerItemIndex::ItemList items = itemDatabase_->GetFightersItem(fighter, type);
+    return {items.begin(), items.end()};
 }
 
 std::vector<const PlayerItem*> GameDataModel::GetAvailableItems(std::string_view fighter,
@@ -731,6 +747,37 @@ bool GameDataModel::IsAvailable(std::string_view fighter, std::string_view itemI
                        [&](const PlayerItem* item) { return item->id == itemID; });
 }
 
+std::vector<const PlayerItem*> GameDataModel::GetUnlockedItems(ELoadoutType type,
+                                                               bool /*includeUnsettled*/) const {
+    std::vector<const PlayerItem*> items;
+    if (itemDatabase_ == nullptr)
+        return items;
+    for (const PlayerItem* item : itemDatabase_->items().GetItemsOfType(type)) {
+        if (IsUnlocked(item->id))
+            items.push_back(item);
+    }
+    for (const PlayerItem* picked : itemDatabase_->GetPickedItems()) {
+        if (picked != nullptr && picked->type == type &&
+            std::find(items.begin(), items.end(), picked) == items.end()) {
+            items.push_back(picked);
+        }
+    }
+    return items;
+}
+
+const PlayerItem* GameDataModel::GetEquipedItem(std::string_view fighter, ELoadoutSlot slot) {
+    const std::shared_ptr<Assembly::ItemEquipment> entry =
+        GetFighterAssembly(fighter)->GetSlot(slot);
+    if (!entry || !entry->itemID)
+        return nullptr;
+    return FindItem(*entry->itemID);
+}
+
+std::string GameDataModel::GetItemID(const engine::GameObject* obj) const {
+    const PlayerItem* item = itemDatabase_ ? itemDatabase_->GetItemByPrefab(obj) : nullptr;
+    return item ? item->id : std::string();
+}
+
 std::shared_ptr<ItemPropertyData> GameDataModel::GetItemPropertyData(std::string_view itemID) {
     if (itemID.empty())
         return nullptr;
@@ -749,6 +796,37 @@ void GameDataModel::SetItemPropertyData(std::string_view itemID,
     data->Sanitize();
     Ensure(itemPropertyDatas).Set(std::string(itemID), std::move(data));
     Save();
+}
+
+void GameDataModel::AddItemLevel(std::string_view itemID) {
+    const std::uint32_t price = GetLoadoutUpgradePrice(itemID);
+    std::shared_ptr<ItemPropertyData> data = GetItemPropertyData(itemID);
+    // The item level runs from 1 to 5 whatever `maxLevel` says.
+    if (!data || data->level > 4)
+        return;
+    if (gold < price)
+        return;
+    gold -= price;
+    Save();
+    data->level += 1;
+    SetItemPropertyData(itemID, data);
+}
+
+bool GameDataModel::ItemCanUpgrade(std::string_view id) {
+    const std::shared_ptr<ItemPropertyData> data = GetItemPropertyData(id);
+    return data && data->level < data->maxLevel;
+}
+
+std::uint32_t GameDataModel::GetLoadoutUpgradePrice(std::string_view itemID) {
+    const Prices* prices = itemDatabase_ ? itemDatabase_->GetPrices() : nullptr;
+    const LoadoutPriceItem* row = prices ? prices->FindLoadoutPrice(itemID) : nullptr;
+    if (row == nullptr)
+        return 0;
+    const std::shared_ptr<ItemPropertyData> data = GetItemPropertyData(itemID);
+    if (!data)
+        return 0;
+    // Prices are never negative (the data loader refuses them).
+    return static_cast<std::uint32_t>(row->LevelPrice(data->level + 1).value_or(0));
 }
 
 const ItemPropertyData* GameDataModel::FindItemPropertyData(std::string_view itemID) const {
@@ -882,6 +960,44 @@ bool GameDataModel::SetPropertyValue(std::string_view propertyID, int value) {
     entry->SetPropertyValue(value);
     Save();
     return false;
+}
+
+int GameDataModel::GetPropertyUpgradePrice(std::string_view propertyID) const {
+    const Prices* prices = itemDatabase_ ? itemDatabase_->GetPrices() : nullptr;
+    const LoadoutPriceItem* row = prices ? prices->FindPropertyPrice(propertyID) : nullptr;
+    if (row == nullptr)
+        return 0;
+    const long long next = static_cast<long long>(GetPropertyValue(propertyID)) + 1;
+    if (next < 1 || next > LoadoutPriceItem::kMaxLevel)
+        return 0;
+    return row->LevelPrice(static_cast<int>(next)).value_or(0);
+}
+
+PurchaseResult GameDataModel::IncreasePropertyValue(std::string_view propertyID) {
+    const int value = GetPropertyValue(propertyID);
+    const std::optional<int> maxLevel =
+        itemDatabase_ ? itemDatabase_->GetPropertyMaxLevel(propertyID) : std::nullopt;
+    // Without a definition the value still cannot pass the largest int.
+    if ((maxLevel && value >= *maxLevel) || value == std::numeric_limits<int>::max())
+        return PurchaseResult::atMaximum;
+    const auto price = static_cast<std::uint32_t>(std::max(0, GetPropertyUpgradePrice(propertyID)));
+    if (gold < price)
+        return PurchaseResult::notEnoughCurrency;
+    gold -= price;
+    Save();
+    SetPropertyValue(propertyID, value + 1);
+    return PurchaseResult::bought;
+}
+
+PurchaseResult GameDataModel::PurchaseFighter(const FighterDescription& fighter) {
+    if (!IsItemLocked(fighter.id))
+        return PurchaseResult::notForSale;
+    const auto goldPrice = static_cast<std::uint32_t>(std::max(0, fighter.price1));
+    const auto diamondPrice = static_cast<std::uint32_t>(std::max(0, fighter.price2));
+    if (!ComsumeCurrency(goldPrice, diamondPrice))
+        return PurchaseResult::notEnoughCurrency;
+    UnlockItem(fighter.id);
+    return PurchaseResult::bought;
 }
 
 ELoadoutType GameDataModel::SlotToType(ELoadoutSlot slot) {

@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/EnumNames.h"
 #include "game/loadout/Assembly.h"
 #include "game/loadout/LoadoutSlot.h"
 #include "game/persistence/OrderedMap.h"
@@ -24,12 +25,30 @@
 // item property data, fighter property entries) are held through shared pointers, because the
 // rules below hand them on rather than copying them.
 
+namespace engine {
+class GameObject;
+}
+
 namespace Vexa {
 
 class DailyMissionContext;
+class FighterDescription;
 class GameDataModel;
 class ItemDatabase;
+class PrincipleBuff;
 struct PlayerItem;
+
+// What a purchase came to. The rules change nothing unless the result is `bought`; the hangar
+// shows the not-enough-coins tip for `notEnoughCurrency` and the maximum tip for `atMaximum`.
+enum class PurchaseResult {
+    bought,
+    notEnoughCurrency,
+    // The last level is reached.
+    atMaximum,
+    // Already owned (a fighter that is unlocked).
+    notForSale,
+};
+ENGINE_ENUM_NAMES(PurchaseResult, bought, notEnoughCurrency, atMaximum, notForSale);
 
 // The level of one fighter property ("hp", "atk", "satk", "ldp").
 class FighterPropertyData {
@@ -250,6 +269,9 @@ public:
     // is then put back).
     bool ConsumeUltWeapon();
     bool ConsumeEmpBoomb();
+    // One more count of the upgrade for `LevelPrice`[count] gold, while the count is below the
+    // list's length. The count is raised before the one save, so a bought level is never lost.
+    PurchaseResult BuyPrincipleBuffLevel(const PrincipleBuff& upgrade);
 
     // ---- Fighter assemblies ------------------------------------------------------------------
     // A copy of the stored record (sharing its entries); without one, a new record holding the
@@ -311,14 +333,17 @@ public:
     // ---- Items and fighter properties --------------------------------------------------------
     // Unlocks and marks new, counts "unlockItem" + id, force-equips an auto-equip item on the
     // fighters without one of its kind, saves. False (after unlocking and counting, without
-    // saving) when there is no item database.
+    // saving) when there is no item database. An id the database lacks is unlocked and saved
+    // but neither marked new nor equipped.
     bool UnlockItem(std::string_view itemID);
     bool IsItemLocked(std::string_view itemID) const;
     // Whether the item (or, for a variant, its shared design) is marked new; false for an item
     // the database lacks.
     bool IsItemNew(std::string_view id) const;
+    // Marks an item of the database new (once).
     void SetItemAsNew(std::string_view id);
     void RemoveItemFromNew(std::string_view id);
+    // Some mark names an item of the database (stale ids from an old save do not count).
     bool HasAnyNewItems() const;
     bool HasAnyNewLoadouts() const;
     bool IsNewLoadoutInType(ELoadoutType type) const;
@@ -329,10 +354,26 @@ public:
     std::vector<const PlayerItem*> GetAllItems(std::string_view fighter, ELoadoutSlot slot) const;
     std::vector<const PlayerItem*> GetAvailableItems(std::string_view fighter,
                                                      ELoadoutSlot slot) const;
+    // The unlocked items of the type in database order, then those picked up in the level being
+    // played that are not among them, in pick order. `includeUnsettled` has no effect.
+    std::vector<const PlayerItem*> GetUnlockedItems(ELoadoutType type, bool includeUnsettled) const;
+    // The item of the fighter's entry for the slot (an `isEmpty` entry included); null when
+    // the slot has no entry or the database lacks the item.
+    const PlayerItem* GetEquipedItem(std::string_view fighter, ELoadoutSlot slot);
+    // The id of the item whose template is `obj`; "" when none.
+    std::string GetItemID(const engine::GameObject* obj) const;
     // A clone of the stored entry (created, without saving, when missing); null for "".
     std::shared_ptr<ItemPropertyData> GetItemPropertyData(std::string_view itemID);
     // Sanitises, stores (replacing) and saves.
     void SetItemPropertyData(std::string_view itemID, std::shared_ptr<ItemPropertyData> data);
+    // Raises the item level by one for its price in gold (saving twice); nothing at level 5 or
+    // above, or without enough gold. An item without a price row costs nothing.
+    void AddItemLevel(std::string_view itemID);
+    // The item level is below its `maxLevel`; false for "".
+    bool ItemCanUpgrade(std::string_view id);
+    // The gold price of the item's next level: its price row's "level" + (level + 1); 0 without
+    // a row or beyond "level50".
+    std::uint32_t GetLoadoutUpgradePrice(std::string_view itemID);
     int GetItemEquipLevel(std::string_view itemID, std::string_view fighter,
                           ELoadoutSlot slot) const;
     int GetItemEffectiveEquipLevel(std::string_view itemID, std::string_view fighterID,
@@ -355,6 +396,14 @@ public:
     // An existing entry gets the value clamped to [0, maxLevel] (true); a missing one is added
     // with the value as given (false). Saves in both cases.
     bool SetPropertyValue(std::string_view propertyID, int value);
+    // The gold price of the property's next level; 0 without a price row or such a level.
+    int GetPropertyUpgradePrice(std::string_view propertyID) const;
+    // Buys the property's next level: nothing at its definition's `maxLevel`; with the gold,
+    // takes it, saves and sets the value one higher (which saves again).
+    PurchaseResult IncreasePropertyValue(std::string_view propertyID);
+    // Unlocks a locked fighter for its gold and diamond prices together (one save, then the
+    // unlock's own); a negative price counts as 0.
+    PurchaseResult PurchaseFighter(const FighterDescription& fighter);
 
     // Slot value → item type (both strikers → striker; above `fighter` → undefined).
     static ELoadoutType SlotToType(ELoadoutSlot slot);

@@ -86,8 +86,7 @@ public:
     PlayerItemIndex::ItemList GetFightersItem(std::string_view fighterID) const {
         return items().GetFightersItem(fighterID);
     }
-    PlayerItemIndex::ItemList GetFightersItem(std::string_view fighterID,
-                                              ELoadoutType type) const {
+    PlayerItemIndex::ItemList GetFightersItem(std::string_view fighterID, ELoadoutType type) const {
         return items().GetFightersItem(fighterID, type);
     }
 
