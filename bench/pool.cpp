@@ -1,0 +1,315 @@
+// A 10-object template (a projectile with its parts) taken from its pool and given back, against
+// making it with Instantiate and removing it with DestroyImmediate. Prints the time of each, the
+// ratio, and the heap allocations per take + give back in steady state (counted by the replaced
+// global operator new below).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/data/Reflect.h"
+#include "engine/log/Log.h"
+#include "game/pool/IPoolAware.h"
+#include "game/pool/IPoolableObject.h"
+#include "game/pool/ObjectPool.h"
+#include "game/pool/ObjectPoolManager.h"
+
+// Kept out of line: inlined into callers, GCC takes a malloc'd block passed to operator delete for
+// a mismatch.
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// The poolable root: resets a little state on both callbacks, as projectiles do.
+class BenchShot : public engine::Behaviour, public Vexa::IPoolableObject, public Vexa::IPoolAware {
+    ENGINE_OBJECT(BenchShot)
+public:
+    float speed = 8;
+    float spawnTime = 0;
+    bool dead = false;
+
+    bool PoolingEnabled() const override { return true; }
+    void SetPoolingEnabled(bool) override {}
+    Vexa::ObjectPool* GetPool() const override { return pool_.get(); }
+    void SetPool(std::shared_ptr<Vexa::ObjectPool> pool) override { pool_ = std::move(pool); }
+    void OnPooled() override { dead = false; }
+    void OnUnpooled() override {
+        dead = false;
+        spawnTime = static_cast<float>(world().time().time);
+    }
+
+private:
+    void FixedUpdate() override {}
+
+    std::shared_ptr<Vexa::ObjectPool> pool_;
+};
+
+// A part that moves every frame, so activation has update lists to join and leave.
+class BenchPart : public engine::Behaviour {
+    ENGINE_OBJECT(BenchPart)
+public:
+    float spin = 90;
+
+private:
+    void Update() override {}
+};
+
+} // namespace
+
+ENGINE_REFLECT(BenchShot, engine::Behaviour, r) {
+    r.Field("speed", &BenchShot::speed);
+}
+ENGINE_REFLECT(BenchPart, engine::Behaviour, r) {
+    r.Field("spin", &BenchPart::spin);
+}
+
+namespace {
+
+constexpr int kObjects = 10;
+
+// A root with nine descendants in a few levels, each with a behaviour.
+std::unique_ptr<engine::GameObject> MakeTemplate(engine::World& world) {
+    auto root = world.CreateDetached("Shot");
+    root->AddComponent<BenchShot>();
+    std::vector<engine::GameObject*> parents{root.get()};
+    for (int i = 1; i < kObjects; ++i) {
+        auto child = world.CreateDetached("Part");
+        child->AddComponent<BenchPart>();
+        engine::GameObject* parent = parents[static_cast<std::size_t>(i - 1) / 3];
+        parents.push_back(child.get());
+        world.Attach(std::move(child), nullptr, &parent->transform());
+    }
+    return root;
+}
+
+// Heap allocations per iteration of each benchmark's timed loop.
+std::map<std::string, double> gAllocsPerIteration;
+
+void Record(benchmark::State& state, const char* name, long long before) {
+    const long long made = gAllocations.load(std::memory_order_relaxed) - before;
+    const double per = state.iterations() ? static_cast<double>(made) / state.iterations() : 0;
+    gAllocsPerIteration[name] = per;
+    state.counters["allocs"] = per;
+}
+
+// A world with a manager and a pool of the template, filled and warmed up: every copy has been
+// out during a frame, so it has started and joins the update lists whenever it is active, as
+// copies in play do.
+struct Fixture {
+    engine::World world;
+    std::unique_ptr<engine::GameObject> tmpl = MakeTemplate(world);
+    Vexa::ObjectPoolManager* manager =
+        world.CreateGameObject("GameManager")->AddComponent<Vexa::ObjectPoolManager>();
+    std::shared_ptr<Vexa::ObjectPool> pool = manager->GetPool(tmpl.get());
+
+    explicit Fixture(int copies = 10) {
+        pool->PreAlloc(copies);
+        std::vector<engine::GameObject*> out;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < copies; ++i)
+                out.push_back(pool->GetObjectFromPool());
+            world.Tick(1.0 / 60);
+            for (engine::GameObject* copy : out)
+                pool->ReturnObjectToPool(copy);
+            out.clear();
+            world.Tick(1.0 / 60);
+        }
+    }
+};
+
+const glm::vec3 kMuzzle{1, 2, 0};
+
+void BM_PoolTakeGiveBack(benchmark::State& state) {
+    Fixture f;
+    const glm::quat turned = engine::Transform::EulerZ(30);
+    const long long before = gAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        engine::GameObject* copy = f.pool->GetObjectFromPool(kMuzzle, turned);
+        benchmark::DoNotOptimize(copy);
+        f.pool->ReturnObjectToPool(copy);
+    }
+    Record(state, "BM_PoolTakeGiveBack", before);
+}
+BENCHMARK(BM_PoolTakeGiveBack)->Unit(benchmark::kNanosecond);
+
+// The way weapons take: deferred, set up, completed through the copy's own pool.
+void BM_PoolDeferredTakeGiveBack(benchmark::State& state) {
+    Fixture f;
+    const glm::quat turned = engine::Transform::EulerZ(30);
+    const long long before = gAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        engine::GameObject* copy = f.pool->GetObjectFromPoolDefered();
+        copy->transform().SetPositionAndRotation(kMuzzle, turned);
+        copy->GetComponent<Vexa::IPoolableObject>()->GetPool()->ObjectJustOutofPool(copy);
+        f.pool->ReturnObjectToPool(copy);
+    }
+    Record(state, "BM_PoolDeferredTakeGiveBack", before);
+}
+BENCHMARK(BM_PoolDeferredTakeGiveBack)->Unit(benchmark::kNanosecond);
+
+// The engine's share of a take and a give back: switching a copy off and on, nothing else.
+void BM_ActivateDeactivate(benchmark::State& state) {
+    Fixture f;
+    engine::GameObject* copy = f.pool->GetObjectFromPool();
+    const long long before = gAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        copy->SetActive(false);
+        copy->SetActive(true);
+    }
+    Record(state, "BM_ActivateDeactivate", before);
+}
+BENCHMARK(BM_ActivateDeactivate)->Unit(benchmark::kNanosecond);
+
+void BM_InstantiateDestroy(benchmark::State& state) {
+    Fixture f;
+    const glm::quat turned = engine::Transform::EulerZ(30);
+    const long long before = gAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        engine::GameObject* copy = f.world.Instantiate(*f.tmpl, kMuzzle, turned);
+        benchmark::DoNotOptimize(copy);
+        f.world.DestroyImmediate(copy);
+    }
+    Record(state, "BM_InstantiateDestroy", before);
+}
+BENCHMARK(BM_InstantiateDestroy)->Unit(benchmark::kNanosecond);
+
+// A volley of 50 copies that live through one frame, then go: given back, or destroyed the usual
+// deferred way. Both include the same two frames.
+constexpr int kVolley = 50;
+
+void BM_PoolVolley(benchmark::State& state) {
+    Fixture f(kVolley);
+    std::vector<engine::GameObject*> out;
+    out.reserve(kVolley);
+    const long long before = gAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        for (int i = 0; i < kVolley; ++i)
+            out.push_back(f.pool->GetObjectFromPool(kMuzzle, nullptr));
+        f.world.Tick(1.0 / 60);
+        for (engine::GameObject* copy : out)
+            f.pool->ReturnObjectToPool(copy);
+        out.clear();
+        f.world.Tick(1.0 / 60);
+    }
+    Record(state, "BM_PoolVolley", before);
+}
+BENCHMARK(BM_PoolVolley)->Unit(benchmark::kMicrosecond);
+
+void BM_InstantiateVolley(benchmark::State& state) {
+    Fixture f(kVolley);
+    std::vector<engine::GameObject*> out;
+    out.reserve(kVolley);
+    const glm::quat upright{1, 0, 0, 0};
+    const long long before = gAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        for (int i = 0; i < kVolley; ++i)
+            out.push_back(f.world.Instantiate(*f.tmpl, kMuzzle, upright));
+        f.world.Tick(1.0 / 60);
+        for (engine::GameObject* copy : out)
+            f.world.Destroy(copy);
+        out.clear();
+        f.world.Tick(1.0 / 60);
+    }
+    Record(state, "BM_InstantiateVolley", before);
+}
+BENCHMARK(BM_InstantiateVolley)->Unit(benchmark::kMicrosecond);
+
+// Keeps the time of every run for the ratio table: the median when repetitions are asked for
+// (--benchmark_repetitions=5 steadies the figures on a busy machine), else the single run.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
+                !medians_.contains(run.run_name.str()))
+                times[run.run_name.str()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times[run.run_name.str()] = run.GetAdjustedRealTime();
+                medians_.insert(run.run_name.str());
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    std::set<std::string> medians_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::RemoveSink(engine::Log::stderrSink());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto time = [&](const char* name) {
+        const auto it = reporter.times.find(name);
+        return it == reporter.times.end() ? 0.0 : it->second;
+    };
+    const auto allocs = [&](const char* name) {
+        const auto it = gAllocsPerIteration.find(name);
+        return it == gAllocsPerIteration.end() ? 0.0 : it->second;
+    };
+    const double pooled = time("BM_PoolTakeGiveBack");
+    const double deferred = time("BM_PoolDeferredTakeGiveBack");
+    const double plain = time("BM_InstantiateDestroy");
+    const double poolVolley = time("BM_PoolVolley");
+    const double plainVolley = time("BM_InstantiateVolley");
+    std::printf("\n%d-object template (every object with a behaviour)\n", kObjects);
+    std::printf("%-44s %12s %14s\n", "", "time", "allocs / iter");
+    const auto row = [&](const char* label, const char* name, const char* unit) {
+        std::printf("%-44s %9.1f %-2s %14.2f\n", label, time(name), unit, allocs(name));
+    };
+    row("pool take + give back", "BM_PoolTakeGiveBack", "ns");
+    row("pool deferred take + give back", "BM_PoolDeferredTakeGiveBack", "ns");
+    row("  of which engine SetActive off + on", "BM_ActivateDeactivate", "ns");
+    row("Instantiate + DestroyImmediate", "BM_InstantiateDestroy", "ns");
+    row("volley of 50 through 2 frames, pool", "BM_PoolVolley", "us");
+    row("volley of 50 through 2 frames, Instantiate", "BM_InstantiateVolley", "us");
+    if (pooled > 0 && deferred > 0 && poolVolley > 0)
+        std::printf("ratio Instantiate+Destroy / pool: %.1fx (deferred take %.1fx, volley %.1fx);"
+                    " target >= 20x\n",
+                    plain / pooled, plain / deferred, plainVolley / poolVolley);
+    return 0;
+}
