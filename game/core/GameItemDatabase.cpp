@@ -4,6 +4,7 @@
 #include "game/persistence/FighterDescription.h"
 #include "game/persistence/FighterPropertyDef.h"
 #include "game/persistence/PlayerItemsDB.h"
+#include "game/persistence/Prices.h"
 
 namespace Vexa {
 
@@ -36,6 +37,12 @@ std::optional<int> GameItemDatabase::GetPropertyMaxLevel(std::string_view proper
 std::optional<glm::vec2> GameItemDatabase::GetSocketPosition(std::string_view,
                                                              std::string_view) const {
     return std::nullopt;
+}
+
+const Prices* GameItemDatabase::GetPrices() const { return manager_.prices.get(); }
+
+std::span<const PlayerItem* const> GameItemDatabase::GetPickedItems() const {
+    return manager_.levelResult.pickedItems;
 }
 
 } // namespace Vexa

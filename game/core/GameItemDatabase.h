@@ -26,6 +26,8 @@ public:
     // template reports one.
     std::optional<glm::vec2> GetSocketPosition(std::string_view itemID,
                                                std::string_view socketID) const override;
+    const Prices* GetPrices() const override;
+    std::span<const PlayerItem* const> GetPickedItems() const override;
 
 private:
     const GameManager& manager_;

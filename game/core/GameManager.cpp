@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "game/buffs/PrincipleBuff.h"
 #include "game/combat/Player.h"
 #include "game/core/Currency.h"
 #include "game/core/GameInitializer.h"
@@ -18,6 +19,7 @@
 #include "game/level/LevelStatistics.h"
 #include "game/loadout/Assembly.h"
 #include "game/persistence/FighterDescription.h"
+#include "game/persistence/Prices.h"
 #include "game/persistence/FighterPropertyDef.h"
 #include "game/persistence/GameDataModel.h"
 #include "game/persistence/PlayerItemsDB.h"
@@ -71,6 +73,8 @@ ENGINE_REFLECT(GameManager, engine::Behaviour, r) {
         .Field("currentCamera", &GameManager::currentCamera)
         .Field("playerItems", &GameManager::playerItems)
         .Field("fighters", &GameManager::fighters)
+        .Field("prices", &GameManager::prices)
+        .Field("principleBuffs", &GameManager::principleBuffs)
         .Field("inLevelUIName", &GameManager::inLevelUIName)
         .Field("defaultAssembly", &GameManager::defaultAssembly)
         .Field("initialWindowName", &GameManager::initialWindowName)
