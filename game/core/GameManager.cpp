@@ -20,6 +20,7 @@
 #include "game/loadout/Assembly.h"
 #include "game/persistence/FighterDescription.h"
 #include "game/persistence/Prices.h"
+#include "game/pool/ObjectPoolManager.h"
 #include "game/persistence/FighterPropertyDef.h"
 #include "game/persistence/GameDataModel.h"
 #include "game/persistence/PlayerItemsDB.h"
@@ -143,6 +144,7 @@ void GameManager::Awake() {
     audioController = GetComponent<AudioController>();
     ReloadData();
     windowManager = GetComponent<WindowManager>();
+    poolManager = GetComponent<ObjectPoolManager>();
 
     auto player = std::make_unique<Player>();
     if (const FighterDescription* fighter = SelectedFighterDescription();
@@ -311,7 +313,7 @@ std::shared_ptr<engine::AsyncOperation> GameManager::PlayLevel(LevelDesc* desc) 
 void GameManager::OnSceneLoaded(engine::Scene&, engine::LoadSceneMode) {
     if (!sceneLoadedHandler_)
         return;
-    // Object pools are cleared here once they exist.
+    if (poolManager) poolManager->Clear();
     OnLevelStart();
     world().sceneLoaded.Remove(sceneLoadedHandler_);
     sceneLoadedHandler_ = 0;

@@ -33,6 +33,7 @@ class Prices;
 class PrincipleBuff;
 class ScreenShot;
 class WindowManager;
+class ObjectPoolManager;
 
 // The game manager: made once by the first scene, survives every scene change, and carries
 // the game from boot to the menus, into a level, through its end and rewards, and back. It
@@ -100,6 +101,7 @@ public:
     bool equipUI = false;
     engine::Ref<AudioController> audioController;
     engine::Ref<WindowManager> windowManager;
+    engine::Ref<ObjectPoolManager> poolManager;
     engine::Ref<engine::GameObject> UICameraPrefab;
     engine::Ref<engine::GameObject> gameCameraPrefab;
     // The live camera made from one of the two templates.
