@@ -7,7 +7,9 @@ namespace engine {
 
 ENGINE_REFLECT(Behaviour, Component, r) { r.Field("enabled", &Behaviour::enabled_); }
 
-Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {
+    behaviour_ = this;
+}
 
 Behaviour::~Behaviour() {
     if (GameObject* owner = gameObjectOrNull()) {

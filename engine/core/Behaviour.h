@@ -16,7 +16,7 @@ class Collider2D;
 class Behaviour : public Component, public IRoutineOwner {
     ENGINE_OBJECT(Behaviour)
 public:
-    Behaviour() = default;
+    Behaviour() { behaviour_ = this; }
     Behaviour(const Behaviour& other);
     ~Behaviour() override;
 

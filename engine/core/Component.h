@@ -12,6 +12,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class World;
+class Behaviour;
 
 // Something attached to a game object. Lifecycle hooks are called by the world:
 // Awake once (at the first activation of the object), OnEnable/OnDisable as the component
@@ -41,6 +42,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    // This component as a Behaviour, or null: the world asks on every activation, so no cast.
+    Behaviour* asBehaviour() const { return behaviour_; }
+
     // Creation order across the process; breaks ties between equal execution orders.
     std::uint64_t creationSeq() const { return creationSeq_; }
 
@@ -50,8 +54,10 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend class Behaviour;
 
     GameObject* gameObject_ = nullptr;
+    Behaviour* behaviour_ = nullptr;
     std::uint64_t creationSeq_;
     bool awoken_ = false;
     bool live_ = false; // OnEnable ran and OnDisable has not run since

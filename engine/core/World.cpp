@@ -175,7 +175,7 @@ void World::Destroy(Object* object, float delay) {
             return;
         }
         c->pendingDestroy_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) UnregisterUpdates(*b);
+        if (Behaviour* b = c->asBehaviour()) UnregisterUpdates(*b);
     } else {
         return;
     }
@@ -201,7 +201,7 @@ void World::MarkPendingDestroy(GameObject& object) {
     RemoveFromTagIndex(object);
     for (auto& c : object.components_) {
         c->pendingDestroy_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterUpdates(*b);
+        if (Behaviour* b = c->asBehaviour()) UnregisterUpdates(*b);
     }
     for (auto& child : object.children_) MarkPendingDestroy(*child);
 }
@@ -244,7 +244,7 @@ void World::DestroyComponentNow(Component& c) {
 void World::ForgetComponent(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = c.asBehaviour()) {
         UnregisterUpdates(*b);
         DropPendingStart(*b);
         routines_.StopAll(b);
@@ -369,7 +369,7 @@ void World::ActivateComponent(Component& c) {
 
 void World::EnableComponent(Component& c) {
     c.live_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = c.asBehaviour()) {
         if (b->started_) {
             RegisterUpdates(*b);
         } else if (b->pendingStartIndex_ < 0) {
@@ -382,7 +382,7 @@ void World::EnableComponent(Component& c) {
 
 void World::DisableComponent(Component& c) {
     c.live_ = false;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = c.asBehaviour()) {
         UnregisterUpdates(*b);
         routines_.StopAll(b);
     }
