@@ -63,6 +63,9 @@ private:
     int pendingStartIndex_ = -1;
     // Index of this behaviour in the world's FixedUpdate, Update and LateUpdate lists (-1: absent).
     std::array<int, 3> listIndex_{-1, -1, -1};
+    // The slot it last left in each list, and the list layout it was valid for.
+    std::array<int, 3> listHole_{-1, -1, -1};
+    std::array<std::uint32_t, 3> listHoleLayout_{0, 0, 0};
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -23,11 +24,14 @@ public:
 
 private:
     void Flush();
+    void Compact();
+    bool TakeHole(Behaviour* b);
     void Reindex(std::size_t from);
 
     int slot_;
     int iterating_ = 0;
     std::size_t holes_ = 0;
+    std::uint32_t layout_ = 0; // changes whenever entries move
     std::vector<Behaviour*> entries_;
     std::vector<Behaviour*> pending_;
 };

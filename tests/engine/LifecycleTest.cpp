@@ -78,6 +78,14 @@ std::vector<std::string> Take() {
 
 using Lines = std::vector<std::string>;
 
+// The FixedUpdate lines of the journal taken so far, in order.
+Lines TakeFixedUpdates() {
+    Lines fixed;
+    for (auto& line : Take())
+        if (line.ends_with(".FixedUpdate")) fixed.push_back(line);
+    return fixed;
+}
+
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override { Journal().clear(); }
@@ -198,11 +206,41 @@ TEST_F(Lifecycle, ExecutionOrderThenCreationOrder) {
     tw.Step();
     Take();
     tw.Step();
-    Lines fixed;
-    for (const auto& l : Take())
-        if (l.ends_with(".FixedUpdate")) fixed.push_back(l);
-    EXPECT_EQ(fixed, (Lines{"early.FixedUpdate", "plain1.FixedUpdate", "plain2.FixedUpdate",
+    EXPECT_EQ(TakeFixedUpdates(), (Lines{"early.FixedUpdate", "plain1.FixedUpdate", "plain2.FixedUpdate",
                             "late.FixedUpdate"}));
+}
+
+TEST_F(Lifecycle, ReenabledBehavioursKeepTheirPlaceInTheOrder) {
+    std::vector<LifeProbe*> probes;
+    for (const char* name : {"a", "b", "c", "d"})
+        probes.push_back(tw->CreateGameObject(name)->AddComponent<LifeProbe>());
+    tw.Step();
+    struct Toggle {
+        std::vector<int> off, onAgain;
+    };
+    // Re-enabling in any order, inside or outside a phase, keeps creation order.
+    for (const Toggle& t : {Toggle{{1}, {1}}, Toggle{{0, 2}, {2, 0}}, Toggle{{3, 1, 0}, {0, 3, 1}}}) {
+        for (int i : t.off) probes[static_cast<std::size_t>(i)]->SetEnabled(false);
+        tw.Step();
+        for (int i : t.onAgain) probes[static_cast<std::size_t>(i)]->SetEnabled(true);
+        Take();
+        tw.Step();
+        EXPECT_EQ(TakeFixedUpdates(),
+                  (Lines{"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate"}));
+    }
+    // Re-enabled from inside the phase: it waits for the next step, then runs in its place.
+    probes[2]->SetEnabled(false);
+    tw.Step();
+    probes[0]->action = [&](LifeProbe&, std::string_view hook) {
+        if (hook == "FixedUpdate") probes[2]->SetEnabled(true);
+    };
+    Take();
+    tw.Step();
+    EXPECT_EQ(TakeFixedUpdates(), (Lines{"a.FixedUpdate", "b.FixedUpdate", "d.FixedUpdate"}));
+    probes[0]->action = nullptr;
+    tw.Step();
+    EXPECT_EQ(TakeFixedUpdates(),
+              (Lines{"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate"}));
 }
 
 TEST_F(Lifecycle, OnlyOverriddenHooksAreDispatched) {
