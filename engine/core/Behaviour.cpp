@@ -13,8 +13,8 @@ Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.
 
 Behaviour::~Behaviour() {
     if (GameObject* owner = gameObjectOrNull()) {
-        owner->world().routines().StopAll(this);
-        owner->world().invokes().CancelInvoke(this);
+        if (usedRoutines_) owner->world().routines().StopAll(this);
+        if (usedInvokes_) owner->world().invokes().CancelInvoke(this);
     }
 }
 
@@ -27,6 +27,7 @@ void Behaviour::SetEnabled(bool enabled) {
 bool Behaviour::isActiveAndEnabled() const { return Component::isActiveAndEnabled(); }
 
 CoroutineHandle Behaviour::StartCoroutine(Routine routine) {
+    usedRoutines_ = true;
     return world().routines().Start(this, std::move(routine));
 }
 
@@ -35,11 +36,13 @@ void Behaviour::StopCoroutine(CoroutineHandle handle) { world().routines().Stop(
 void Behaviour::StopAllCoroutines() { world().routines().StopAll(this); }
 
 void Behaviour::Invoke(std::string name, std::function<void()> fn, float delay) {
+    usedInvokes_ = true;
     world().invokes().Invoke(this, std::move(name), std::move(fn), delay);
 }
 
 void Behaviour::InvokeRepeating(std::string name, std::function<void()> fn, float delay,
                                 float rate) {
+    usedInvokes_ = true;
     world().invokes().InvokeRepeating(this, std::move(name), std::move(fn), delay, rate);
 }
 

@@ -59,6 +59,10 @@ private:
 
     bool enabled_ = true;
     bool started_ = false;
+    // Whether it ever started a routine or scheduled an invoke: most never do, and then
+    // switching them off need not search the schedulers.
+    bool usedRoutines_ = false;
+    bool usedInvokes_ = false;
     // Slot in the world's pending-start list (-1: not waiting to start).
     int pendingStartIndex_ = -1;
     // Index of this behaviour in the world's FixedUpdate, Update and LateUpdate lists (-1: absent).

@@ -247,8 +247,8 @@ void World::ForgetComponent(Component& c) {
     if (Behaviour* b = c.asBehaviour()) {
         UnregisterUpdates(*b);
         DropPendingStart(*b);
-        routines_.StopAll(b);
-        invokes_.CancelInvoke(b);
+        if (b->usedRoutines_) routines_.StopAll(b);
+        if (b->usedInvokes_) invokes_.CancelInvoke(b);
     }
     if (c.awoken_) {
         CallHook(c, &Component::OnDestroy, "OnDestroy");
@@ -384,7 +384,7 @@ void World::DisableComponent(Component& c) {
     c.live_ = false;
     if (Behaviour* b = c.asBehaviour()) {
         UnregisterUpdates(*b);
-        routines_.StopAll(b);
+        if (b->usedRoutines_) routines_.StopAll(b);
     }
     CallHook(c, &Component::OnDisable, "OnDisable");
 }
