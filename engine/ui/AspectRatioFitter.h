@@ -1,0 +1,37 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
+
+namespace engine::ui {
+
+class RectTransform;
+
+enum class AspectMode {
+    None,
+    WidthControlsHeight,
+    HeightControlsWidth,
+    FitInParent,
+    EnvelopeParent
+};
+ENGINE_ENUM_NAMES(AspectMode, None, WidthControlsHeight, HeightControlsWidth, FitInParent,
+                  EnvelopeParent);
+
+// Keeps its element at `aspectRatio` (width / height): one side follows the other, or the
+// element is centred in its parent as large as fits inside it (FitInParent) or as small as
+// covers it (EnvelopeParent).
+//
+// JSON fields: "aspectMode", "aspectRatio".
+class AspectRatioFitter final : public Behaviour {
+    ENGINE_OBJECT(AspectRatioFitter)
+public:
+    AspectMode aspectMode = AspectMode::None;
+    float aspectRatio = 1.0f;
+
+    // Adjusts the element for a parent rectangle of `parentSize` (the layout pass calls it).
+    void Fit(RectTransform& self, glm::vec2 parentSize) const;
+};
+
+} // namespace engine::ui
