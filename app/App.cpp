@@ -9,14 +9,16 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/Services.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/World.h"
 #include "engine/data/DataError.h"
 #include "engine/data/DataStore.h"
-#include "app/Services.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSavedGamePresenter.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDirectStart.h"
 #include "game/core/RunSummary.h"
@@ -93,6 +95,8 @@ int RunApp(const AppOptions& options) {
     try {
         services = InstallServices(world, headless, DataRoot());
         engine::CreatePlatformSystem(world, headless, folder.path());
+        engine::ui::CreateUiSystem(world);
+        if (services.windowed) engine::ui::InstallDesktopPresenters(world);
         auto store = std::make_unique<engine::DataStore>(world, DataRoot());
         store->LoadProject();
         const std::string scene = options.scene ? *options.scene : store->bootScene();
