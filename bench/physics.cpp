@@ -16,40 +16,13 @@
 
 #include <box2d/box2d.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
-
-// Counts heap allocations, to show that a steady-state step makes none. Kept out of line:
-// inlined into callers, GCC takes a malloc'd block passed to operator delete for a mismatch.
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -146,13 +119,13 @@ void BM_Engine(benchmark::State& state) {
     for (int i = 0; i < 100; ++i)
         step(); // warm up: every pool at its working size
     HitCounter::hits = 0;
-    const long long allocationsBefore = gAllocations.load();
+    const long long allocationsBefore = bench::allocations.load();
     long long steps = 0;
     for (auto _ : state) {
         step();
         ++steps;
     }
-    const long long allocations = gAllocations.load() - allocationsBefore;
+    const long long allocations = bench::allocations.load() - allocationsBefore;
     Totals& t = gTotals["engine/" + std::to_string(n)];
     t.hits += HitCounter::hits;
     t.steps += steps;

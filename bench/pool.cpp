@@ -1,7 +1,7 @@
 // A 10-object template (a projectile with its parts) taken from its pool and given back, against
 // making it with Instantiate and removing it with DestroyImmediate. Prints the time of each, the
 // ratio, and the heap allocations per take + give back in steady state (counted by the replaced
-// global operator new below).
+// global operator new of bench/support/AllocationCounter.h).
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -24,34 +25,6 @@
 #include "game/pool/IPoolableObject.h"
 #include "game/pool/ObjectPool.h"
 #include "game/pool/ObjectPoolManager.h"
-
-// Kept out of line: inlined into callers, GCC takes a malloc'd block passed to operator delete for
-// a mismatch.
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -121,7 +94,7 @@ std::unique_ptr<engine::GameObject> MakeTemplate(engine::World& world) {
 std::map<std::string, double> gAllocsPerIteration;
 
 void Record(benchmark::State& state, const char* name, long long before) {
-    const long long made = gAllocations.load(std::memory_order_relaxed) - before;
+    const long long made = bench::allocations.load(std::memory_order_relaxed) - before;
     const double per = state.iterations() ? static_cast<double>(made) / state.iterations() : 0;
     gAllocsPerIteration[name] = per;
     state.counters["allocs"] = per;
@@ -157,7 +130,7 @@ const glm::vec3 kMuzzle{1, 2, 0};
 void BM_PoolTakeGiveBack(benchmark::State& state) {
     Fixture f;
     const glm::quat turned = engine::Transform::EulerZ(30);
-    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = bench::allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         engine::GameObject* copy = f.pool->GetObjectFromPool(kMuzzle, turned);
         benchmark::DoNotOptimize(copy);
@@ -171,7 +144,7 @@ BENCHMARK(BM_PoolTakeGiveBack)->Unit(benchmark::kNanosecond);
 void BM_PoolDeferredTakeGiveBack(benchmark::State& state) {
     Fixture f;
     const glm::quat turned = engine::Transform::EulerZ(30);
-    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = bench::allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         engine::GameObject* copy = f.pool->GetObjectFromPoolDefered();
         copy->transform().SetPositionAndRotation(kMuzzle, turned);
@@ -186,7 +159,7 @@ BENCHMARK(BM_PoolDeferredTakeGiveBack)->Unit(benchmark::kNanosecond);
 void BM_ActivateDeactivate(benchmark::State& state) {
     Fixture f;
     engine::GameObject* copy = f.pool->GetObjectFromPool();
-    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = bench::allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         copy->SetActive(false);
         copy->SetActive(true);
@@ -198,7 +171,7 @@ BENCHMARK(BM_ActivateDeactivate)->Unit(benchmark::kNanosecond);
 void BM_InstantiateDestroy(benchmark::State& state) {
     Fixture f;
     const glm::quat turned = engine::Transform::EulerZ(30);
-    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = bench::allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         engine::GameObject* copy = f.world.Instantiate(*f.tmpl, kMuzzle, turned);
         benchmark::DoNotOptimize(copy);
@@ -216,7 +189,7 @@ void BM_PoolVolley(benchmark::State& state) {
     Fixture f(kVolley);
     std::vector<engine::GameObject*> out;
     out.reserve(kVolley);
-    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = bench::allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         for (int i = 0; i < kVolley; ++i)
             out.push_back(f.pool->GetObjectFromPool(kMuzzle, nullptr));
@@ -235,7 +208,7 @@ void BM_InstantiateVolley(benchmark::State& state) {
     std::vector<engine::GameObject*> out;
     out.reserve(kVolley);
     const glm::quat upright{1, 0, 0, 0};
-    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = bench::allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         for (int i = 0; i < kVolley; ++i)
             out.push_back(f.world.Instantiate(*f.tmpl, kMuzzle, upright));

@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <cmath>
 
@@ -72,7 +73,9 @@ void AppendRadial(const Rect& r, float amount, int origin, bool clockwise, const
     const float dir = clockwise ? -1.0f : 1.0f;
     const float sweep = std::min(amount, 1.0f) * 360.0f;
     const float corner = glm::degrees(std::atan2(hh, hw));
-    std::array<float, 6> steps{};
+    // Unused slots sort to the end, so the whole array can be sorted.
+    std::array<float, 6> steps;
+    steps.fill(std::numeric_limits<float>::max());
     int count = 0;
     steps[static_cast<std::size_t>(count++)] = 0.0f;
     for (const float angle : {corner, 180.0f - corner, -180.0f + corner, -corner}) {
@@ -83,7 +86,7 @@ void AppendRadial(const Rect& r, float amount, int origin, bool clockwise, const
             steps[static_cast<std::size_t>(count++)] = t;
     }
     steps[static_cast<std::size_t>(count++)] = sweep;
-    std::sort(steps.begin(), steps.begin() + count);
+    std::sort(steps.begin(), steps.end());
     std::array<glm::vec2, 7> points{};
     points[0] = c;
     for (int k = 0; k < count; ++k) {
