@@ -1,14 +1,13 @@
 #include "engine/ui/UiSavedGamePresenter.h"
 
 #include "engine/core/World.h"
-#include "engine/data/DataError.h"
-#include "engine/data/DataStore.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DesktopAdverts.h"
 #include "engine/platform/FolderSavedGames.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/SavedGamesScreen.h"
 #include "engine/ui/UiAdvertPresenter.h"
+#include "engine/ui/UiTemplateCopy.h"
 
 namespace engine::ui {
 
@@ -29,23 +28,9 @@ void UiSavedGamePresenter::ShowSelection(const SavedGameSelection& selection,
     if (SavedGamesScreen* previous = screen_.get())
         previous->Close();
     screen_ = nullptr;
-    GameObject* instance = nullptr;
-    try {
-        auto* store = dynamic_cast<DataStore*>(world_.sceneSource());
-        if (!store)
-            throw DataError("no data store to load '" + template_ + "' from");
-        if (const GameObject* original = store->Template(template_))
-            instance = world_.Instantiate(*original);
-    } catch (const DataError& e) {
-        Log::Error("Saved-game selection: {0}", e.what());
-    }
-    SavedGamesScreen* screen = instance ? instance->GetComponent<SavedGamesScreen>() : nullptr;
+    SavedGamesScreen* screen =
+        CopyUiTemplateWith<SavedGamesScreen>(world_, template_, "Saved-game selection");
     if (!screen) {
-        if (instance) {
-            Log::Error("Saved-game selection: template '{0}' has no SavedGamesScreen on its root",
-                       template_);
-            world_.Destroy(instance);
-        }
         if (onChosen)
             onChosen(std::nullopt);
         return;
