@@ -18,6 +18,7 @@
 #include "game/persistence/ItemDatabase.h"
 #include "game/persistence/Prices.h"
 #include "game/persistence/SaveLocation.h"
+#include "tests/game/ItemFixtures.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -25,32 +26,9 @@ namespace {
 
 using StringList = GameDataModel::StringList;
 
-PlayerItem Item(std::string id, ELoadoutType type, std::string fighterID = "all",
-                bool autoEquip = false, std::string parentID = "") {
-    PlayerItem item;
-    item.id = std::move(id);
-    item.type = type;
-    item.fighterID = std::move(fighterID);
-    item.autoEquipOnUnlock = autoEquip;
-    item.parentID = std::move(parentID);
-    return item;
-}
-
-std::shared_ptr<Assembly::ItemEquipment> Entry(std::string itemID, ELoadoutSlot slot,
-                                               bool isEmpty = false) {
-    auto entry = std::make_shared<Assembly::ItemEquipment>();
-    entry->itemID = std::move(itemID);
-    entry->slot = slot;
-    entry->isEmpty = isEmpty;
-    return entry;
-}
-
-StringList Ids(const std::vector<const PlayerItem*>& items) {
-    StringList ids;
-    for (const PlayerItem* item : items)
-        ids.push_back(item->id);
-    return ids;
-}
+using test::Entry;
+using test::Ids;
+using test::Item;
 
 LoadoutPriceItem PriceRow(std::string id, std::vector<std::pair<int, int>> levels) {
     LoadoutPriceItem row;

@@ -14,6 +14,7 @@
 #include "game/persistence/ItemDatabase.h"
 #include "game/persistence/SaveLocation.h"
 #include "game/persistence/StoredJson.h"
+#include "tests/game/ItemFixtures.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -250,14 +251,7 @@ protected:
     void SetUp() override {
         savedFolder_ = SaveLocation::folder();
         SaveLocation::SetFolder(world_.persistentFolder());
-        PlayerItem taxi;
-        taxi.type = ELoadoutType::fighter;
-        taxi.fighterID = "taxi";
-        taxi.id = "taxi";
-        database_.AddItem(taxi);
-        database_.AddFighter("taxi", 2);
-        for (const char* id : {"hp", "atk", "satk", "ldp"})
-            database_.AddPropertyDef(id, 10);
+        test::AddFirstRunItems(database_);
     }
     void TearDown() override { SaveLocation::SetFolder(savedFolder_); }
 

@@ -15,6 +15,7 @@
 #include "game/persistence/GameDataModel.h"
 #include "game/persistence/ItemDatabase.h"
 #include "game/persistence/SaveLocation.h"
+#include "tests/game/ItemFixtures.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -28,14 +29,7 @@ protected:
     void SetUp() override {
         savedFolder_ = SaveLocation::folder();
         SaveLocation::SetFolder(world_.persistentFolder());
-        PlayerItem taxi;
-        taxi.type = ELoadoutType::fighter;
-        taxi.fighterID = "taxi";
-        taxi.id = "taxi";
-        database_.AddItem(taxi);
-        database_.AddFighter("taxi", 2);
-        for (const char* id : {"hp", "atk", "satk", "ldp"})
-            database_.AddPropertyDef(id, 10);
+        test::AddFirstRunItems(database_);
         record_.SetItemDatabase(&database_);
         record_.CanSave(true);
     }

@@ -14,6 +14,7 @@
 #include "game/persistence/GameDataModel.h"
 #include "game/persistence/ItemDatabase.h"
 #include "game/persistence/SaveLocation.h"
+#include "tests/game/ItemFixtures.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -21,31 +22,9 @@ namespace {
 
 using StringList = GameDataModel::StringList;
 
-PlayerItem Item(std::string id, ELoadoutType type, std::string fighterID = "all",
-                bool autoEquip = false) {
-    PlayerItem item;
-    item.id = std::move(id);
-    item.type = type;
-    item.fighterID = std::move(fighterID);
-    item.autoEquipOnUnlock = autoEquip;
-    return item;
-}
-
-std::shared_ptr<Assembly::ItemEquipment> Entry(std::string itemID, ELoadoutSlot slot,
-                                               bool isEmpty = false) {
-    auto entry = std::make_shared<Assembly::ItemEquipment>();
-    entry->itemID = std::move(itemID);
-    entry->slot = slot;
-    entry->isEmpty = isEmpty;
-    return entry;
-}
-
-std::vector<std::string> Ids(const std::vector<const PlayerItem*>& items) {
-    std::vector<std::string> ids;
-    for (const PlayerItem* item : items)
-        ids.push_back(item->id);
-    return ids;
-}
+using test::Entry;
+using test::Ids;
+using test::Item;
 
 class SaveRulesTest : public ::testing::Test {
 protected:
