@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/combat/GamePlayObjectBase.h"
+#include "game/script/FzExprValue.h"
+
+namespace Vexa {
+
+class WeaponBase;
+
+// The player's ship. It sits in the tree the fighter assembler builds: root (the fighter, its
+// anchor and every installed loadout) → anchor (controller, scrolling) → fighter. Besides the
+// gameplay object's hit points it keeps the protected time after spawning and after hits, the
+// untouchable state once every enemy is dead, and the exit at the end of the level: the
+// "FighterLeave" animation, then the win screen.
+class FighterBase : public GamePlayObjectBase {
+    ENGINE_OBJECT(FighterBase)
+public:
+    // Template data; nothing reads them.
+    int unlockPrice1 = 0;
+    int unlockPrice2 = 0;
+    // Item id of this fighter type (set by the assembler).
+    std::string fighterID;
+    // Seconds on the protected layer after each hit.
+    float voidAfterColliedByEnemy = 0.2f;
+    // Seconds on the protected layer after spawning.
+    float spawnProtectTime = 3;
+    // Camera kick strength by damage amount.
+    engine::AnimationCurve DamangeResponseImpact;
+    // Holds the main weapons (set by the assembler).
+    engine::Ref<engine::GameObject> weaponNode;
+    engine::Ref<WeaponBase> ultWeapon;
+    engine::Ref<WeaponBase> bombWeapon;
+    // World units per second.
+    FzFloatExprValue moveSpeed;
+    FzFloatExprValue chargingMoveSpeed;
+    // Dropped at death, indexed by power-up level − 1.
+    std::vector<engine::Ref<engine::GameObject>> fighterDeadBuffPackage;
+    // Template data; nothing reads it.
+    engine::Ref<engine::GameObject> originalThrusterParticle;
+    // Angular speed of the hit blink, radians per second.
+    float blinkingSpeed = 20;
+    // Spawned at start when the "initialfire" upgrade is owned.
+    engine::Ref<engine::GameObject> initialFireRateBuffPrefab;
+    // A shield is up.
+    bool invulnerableByShield = false;
+    // Seconds of grace after a shield ends.
+    float invulnerableTimeAfterShieldDestoyed = 0.1f;
+    // Game time at which the last shield ended.
+    float shieldDestroyTime = 0;
+
+    // Starts the spawn protection (fixed-step time).
+    void JustSpanwed();
+    // Every enemy is dead: untouchable, on the protected layer, and the main weapons go off
+    // after a delay.
+    void OnAllEnemyKilled();
+    // The level's end was reached: plays the exit once; the win screen follows when it ends.
+    void OnLevelFinished();
+    // Enters the exit: the controller goes, "FighterLeave" plays, the loadouts are told.
+    void CinematicMode();
+
+    // The fighter's parent.
+    engine::GameObject* GetAnchor() const;
+    // The parent of the anchor: holds the anchor and every installed loadout.
+    engine::GameObject* GetRoot() const;
+
+    bool IsInvulnerable() override;
+
+    bool postLevelState() const { return postLevelState_; }
+    bool cinematicMode() const { return cinematicMode_; }
+    bool levelIsFinished() const { return levelIsFinished_; }
+    float spawnedTime() const { return spawnedTime_; }
+    float lastColliedByEnemyTime() const { return lastColliedByEnemyTime_; }
+
+protected:
+    void FixedUpdate() override;
+    void Update() override;
+
+private:
+    void SetLayerByName(const char* layerName);
+
+    bool postLevelState_ = false;
+    bool cinematicMode_ = false;
+    float lastColliedByEnemyTime_ = 0;
+    // Seconds from the last enemy's death until the main weapons are switched off.
+    float enemyKilledClock_ = 6;
+    float spawnedTime_ = 0;
+    bool levelIsFinished_ = false;
+    // Layer numbers looked up once.
+    int playerLayer_ = -1;
+    int voidPlayerLayer_ = -1;
+};
+
+} // namespace Vexa
