@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/Behaviour.h"
 
 namespace engine {
+class Component;
 class GameObject;
-}
+} // namespace engine
 
 namespace Vexa {
 
@@ -24,5 +27,10 @@ public:
 private:
     int lastTriggeredFrame_ = -1;
 };
+
+// How the event log lines show an object: a scene object or a component by the object's name,
+// none as "".
+std::string_view LogName(const engine::GameObject* object);
+std::string_view LogName(const engine::Component* component);
 
 } // namespace Vexa
