@@ -9,11 +9,13 @@
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "game/buffs/PrincipleBuff.h"
 #include "game/combat/Player.h"
 #include "game/core/Currency.h"
 #include "game/core/GameInitializer.h"
 #include "game/core/LevelDesc.h"
+#include "game/effects/CameraConfig.h"
 #include "game/level/Combo.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelStatistics.h"
@@ -43,6 +45,7 @@ ENGINE_REFLECT(GameManager, engine::Behaviour, r) {
         .Field("resurrectionUsedCount", &GameManager::resurrectionUsedCount_)
         .Field("currentLevelDesc", &GameManager::currentLevelDesc)
         .Field("bouncingCollider", &GameManager::bouncingCollider)
+        .Field("cameraConfig", &GameManager::cameraConfig)
         .Field("isGaming", &GameManager::isGaming)
         .Field("playedOneLevel", &GameManager::playedOneLevel)
         .Field("deferedGameDataValidToMerge", &GameManager::deferedGameDataValidToMerge)
@@ -258,6 +261,36 @@ void GameManager::SetSFXEnabled(bool value) {
     gameConfig->Save();
 }
 
+int GameManager::CurrentLanguage() const {
+    const int language = gameConfig ? gameConfig->language : GameConfig::kNoLanguage;
+    if (language == GameConfig::kNoLanguage)
+        return static_cast<int>(engine::Platform::systemLanguage());
+    return language;
+}
+
+void GameManager::SetCurrentLanguage(int language) {
+    if (!gameConfig)
+        gameConfig.emplace();
+    gameConfig->language = language;
+}
+
+void GameManager::SocialUploadScore(std::int64_t finalScore) {
+    engine::IGameService* service = engine::Platform::gameService();
+    const LevelDesc* level = currentLevelDesc.get();
+    if (!service || !service->isSignedIn() || !level || level->GPLeaderboardID.empty())
+        return;
+    service->ReportScore(level->GPLeaderboardID, finalScore);
+}
+
+void GameManager::SocialUploadProgress(const std::string& /*iosID*/,
+                                       const std::string& androidID, double progress) {
+    engine::IGameService* service = engine::Platform::gameService();
+    if (!service || !service->isSignedIn() || androidID.empty())
+        return;
+    // The service takes percent.
+    service->ReportProgress(androidID, progress * 100.0);
+}
+
 // ---- Flow --------------------------------------------------------------------------------------
 
 void GameManager::OnGameStart() {
@@ -389,8 +422,10 @@ engine::Routine GameManager::FinishRoutine(bool playerDead, float waitTime) {
     const LevelInfo* info = LevelInfo::Instance();
     const bool won = info && info->progress >= info->Height() && !playerDead;
     lastLevelWon_ = won;
-    // Reporting the won level's achievement belongs to the game service.
     OnLevelFinished(won);
+    if (won && currentLevelDesc)
+        SocialUploadProgress(currentLevelDesc->iosAchievementID,
+                             currentLevelDesc->GPAchievementID, 1.0);
     const char* windowName = won ? kWinWindow : kDeadWindow;
     if (windowManager && !windowManager->FindWindow(windowName))
         if (engine::GameObject* window = windowManager->OpenWindow(windowName))

@@ -23,6 +23,7 @@ namespace Vexa {
 
 class Assembly;
 class AudioController;
+class CameraConfig;
 class FighterDescription;
 class FighterPropertyDef;
 class GameDataModel;
@@ -66,6 +67,7 @@ public:
     // The level being played, or the last one played.
     engine::Ref<LevelDesc> currentLevelDesc;
     engine::Ref<engine::GameObject> bouncingCollider;
+    engine::Ref<CameraConfig> cameraConfig;
     UIDataModel uiData;
     // From level start until the level finishes.
     bool isGaming = false;
@@ -150,6 +152,10 @@ public:
     void SetMusicEnabled(bool value);
     bool SFXEnabled() const;
     void SetSFXEnabled(bool value);
+    // The settings' language code, or the device's language while none was chosen (42).
+    int CurrentLanguage() const;
+    // Stores the code only; the language screen re-labels the texts and saves the settings.
+    void SetCurrentLanguage(int language);
 
     // ---- Flow --------------------------------------------------------------------------------
     // New save record and settings from their files; failures leave fresh records.
@@ -205,6 +211,14 @@ public:
     int GetMaxDifficultyOfLevel(const LevelDesc* level) const;
     // Shows the announcement of combo level `level` when there is one.
     void AnnouceComboLevelUp(int level);
+
+    // ---- Game service ------------------------------------------------------------------------
+    // `finalScore` to the current level's leaderboard while signed in.
+    void SocialUploadScore(std::int64_t finalScore);
+    // `progress` (1 = complete) on the achievement `androidID` while signed in; `iosID` is the
+    // identifier on a service this program does not talk to.
+    void SocialUploadProgress(const std::string& iosID, const std::string& androidID,
+                              double progress);
     std::string CurrentFighterID() const;
     // The outcome of the last finished level in this run: won or lost; none before any.
     std::optional<bool> lastLevelWon() const { return lastLevelWon_; }

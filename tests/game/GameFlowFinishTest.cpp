@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/fake/FakePlatform.h"
 #include "tests/game/GameFlowFixture.h"
 
 namespace Vexa::test {
@@ -142,6 +143,37 @@ TEST_F(GameFlowFinish, LevelStartResetsTheLevelState) {
     ASSERT_EQ(fighters.size(), 2u);
     EXPECT_FLOAT_EQ(fighters.back()->transform().position().y, gm().playerSpawnOffset);
     EXPECT_TRUE(tw.log().Contains("player:"));
+}
+
+TEST_F(GameFlowFinish, AWonLevelReportsItsAchievementOnlyWhileSignedInAndWithAnId) {
+    struct Case {
+        bool signedIn;
+        const char* achievement;
+        bool playerDead;
+        std::size_t reports;
+    };
+    const Case cases[] = {{true, "ach_level1", false, 1},
+                          {false, "ach_level1", false, 0},
+                          {true, "", false, 0},
+                          {true, "ach_level1", true, 0}};
+    engine::FakePlatform platform = engine::InstallFakePlatform(tw.world());
+    std::size_t before = 0;
+    for (const Case& c : cases) {
+        platform.gameService.SetSignedIn(c.signedIn);
+        level.GPAchievementID = c.achievement;
+        StartLevel();
+        gm().ShowLevelFinishUI(c.playerDead, 0);
+        tw.Frames(2);
+        windows().CloseWindow("PlayerWinWindow");
+        windows().CloseWindow("PlayerDeadWindow");
+        const auto& reports = platform.gameService.progressReports();
+        ASSERT_EQ(reports.size() - before, c.reports) << c.achievement << c.signedIn;
+        if (c.reports) {
+            EXPECT_EQ(reports.back().achievementId, "ach_level1");
+            EXPECT_DOUBLE_EQ(reports.back().percent, 100.0);
+        }
+        before = reports.size();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/fake/FakePlatform.h"
 #include "tests/game/GameFlowFixture.h"
 
 namespace Vexa::test {
@@ -99,6 +100,16 @@ TEST_F(GameFlowQueries, FighterDescriptionsByIdAndByPublishedIndex) {
     EXPECT_EQ(gm().GetFighterDesc(-1, false), nullptr);
     EXPECT_EQ(gm().FightersCount(), 1);
     gm().fighters.pop_back();
+}
+
+TEST_F(GameFlowQueries, CurrentLanguageFollowsTheDeviceUntilOneIsChosen) {
+    engine::FakePlatform platform = engine::InstallFakePlatform(tw.world());
+    platform.language.value = engine::SystemLanguage::French;
+    gm().gameConfig->language = GameConfig::kNoLanguage;
+    EXPECT_EQ(gm().CurrentLanguage(), static_cast<int>(engine::SystemLanguage::French));
+    gm().SetCurrentLanguage(static_cast<int>(engine::SystemLanguage::German));
+    EXPECT_EQ(gm().CurrentLanguage(), static_cast<int>(engine::SystemLanguage::German));
+    EXPECT_EQ(gm().gameConfig->language, static_cast<int>(engine::SystemLanguage::German));
 }
 
 } // namespace
