@@ -82,7 +82,8 @@ protected:
     void Update() override;
 
 private:
-    void SetLayerByName(const char* layerName);
+    // Moves the fighter to the named layer; `cached` keeps the layer's number.
+    void UseLayer(int& cached, const char* layerName);
 
     bool postLevelState_ = false;
     bool cinematicMode_ = false;

@@ -5,7 +5,9 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
 #include "engine/core/Event.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "game/combat/DamageInfoBase.h"
 #include "game/combat/DeadCause.h"
@@ -101,12 +103,20 @@ protected:
     float _hp = 0;
 
 private:
+    // The level's playable rectangle, widened by the current camera's view when
+    // extentBoundToView; false outside a level.
+    bool PlayArea(engine::Rect& area) const;
+    // Writes the tint properties on every renderer of the object and its children.
+    void ApplyBuffColor(const engine::Color& color, float enable);
+
     bool oldInvulnerable_ = false;
     float outOfBoundCountDown_ = 0;
     bool hasEverInsideBound_ = false;
     engine::Ref<Flashing> flashingCmp_;
     glm::vec2 prevPosition_{0.0f};
     glm::vec2 tangent_{0.0f};
+    // Dead is running.
+    bool dying_ = false;
 };
 
 } // namespace Vexa

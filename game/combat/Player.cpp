@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "game/combat/FighterBase.h"
 #include "game/core/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/loadout/Assembly.h"
@@ -34,11 +35,20 @@ engine::GameObject* Player::SpawnGameObject(bool withLoadout, std::string_view f
     }
     // The loadouts of the assembly are installed by the assembler; without it the fighter
     // flies bare whatever `withLoadout` asks.
-    (void)withLoadout;
     const LevelInfo* info = LevelInfo::Instance();
     const float height = (info ? info->progress : 0.0f) + manager->playerSpawnOffset;
     engine::GameObject* root = manager->world().Instantiate(
         *item->prefab, glm::vec3(0.0f, height, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    fighter = root ? root->GetComponentInChildren<FighterBase>() : nullptr;
+    if (FighterBase* f = fighter.get()) {
+        f->JustSpanwed();
+        if (!withLoadout) {
+            // A resurrection: the fighter starts at 30 % of its full hit points.
+            f->initialHPAsMaxHP = false;
+            f->maxHP = f->initialHP;
+            f->initialHP = FzFloatExprValue(0.3f * f->initialHP.Eval(nullptr));
+        }
+    }
     fighterRoot = root;
     return root;
 }
@@ -50,6 +60,10 @@ engine::GameObject* Player::SpawnGameObject(const engine::GameObject& prefab) {
     engine::GameObject* root = world->Instantiate(prefab);
     fighterRoot = root;
     return root;
+}
+
+FighterBase* Player::GetFighter() const {
+    return fighter.get();
 }
 
 void Player::DestroyGameObject() {

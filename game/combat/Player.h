@@ -12,6 +12,7 @@
 namespace Vexa {
 
 class Assembly;
+class FighterBase;
 
 // One player: spawns and removes the player's fighter. The game manager keeps the players and
 // spawns them at each level start.
@@ -32,6 +33,11 @@ public:
     // Instantiates a ready-made fighter template (test drives).
     engine::GameObject* SpawnGameObject(const engine::GameObject& prefab);
     void DestroyGameObject();
+    // The fighter of the last spawn; null before one or once it is gone.
+    FighterBase* GetFighter() const;
+
+private:
+    engine::Ref<FighterBase> fighter;
 };
 
 } // namespace Vexa

@@ -1,0 +1,18 @@
+#include "game/combat/DamageBase.h"
+
+#include "engine/data/Reflect.h"
+#include "engine/log/Log.h"
+
+namespace Vexa {
+
+ENGINE_REFLECT(DamageBase, engine::Behaviour, r) {
+    r.Field("baseDamage", &DamageBase::baseDamage)
+        .Field("damageType", &DamageBase::damageType)
+        .Field("radius", &DamageBase::radius);
+}
+
+void DamageBase::Start() {
+    engine::Log::Error("DamageBase not used anymore please check : {0}", gameObject().name());
+}
+
+} // namespace Vexa

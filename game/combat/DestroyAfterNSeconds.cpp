@@ -1,0 +1,16 @@
+#include "game/combat/DestroyAfterNSeconds.h"
+
+#include "engine/core/World.h"
+#include "engine/data/Reflect.h"
+
+namespace Vexa {
+
+ENGINE_REFLECT(DestroyAfterNSeconds, engine::Behaviour, r) {
+    r.Field("seconds", &DestroyAfterNSeconds::seconds);
+}
+
+void DestroyAfterNSeconds::Start() {
+    world().Destroy(&gameObject(), seconds);
+}
+
+} // namespace Vexa

@@ -1,0 +1,188 @@
+// The fighter at the level's end: the exit played once, then the win screen; the protected
+// layer after spawning and once every enemy is dead; a resurrected fighter's hit points.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/data/Reflect.h"
+#include "game/combat/ControllerBase.h"
+#include "game/combat/FighterBase.h"
+#include "game/combat/Player.h"
+#include "game/loadout/Loadout.h"
+#include "game/weapons/WeaponBase.h"
+#include "tests/game/GameFlowFixture.h"
+
+namespace Vexa {
+namespace {
+
+using engine::GameObject;
+
+class FakeController : public ControllerBase {
+    ENGINE_OBJECT(FakeController)
+};
+ENGINE_REFLECT(FakeController, engine::Behaviour, r) {}
+
+class FakeWeapon : public WeaponBase {
+    ENGINE_OBJECT(FakeWeapon)
+public:
+    void ShootProjectiles() override {}
+    void FireForDuration(float) override {}
+};
+ENGINE_REFLECT(FakeWeapon, engine::Behaviour, r) {}
+
+// Idle, and a half-second "FighterLeave" that lifts the fighter 10 units.
+engine::AnimatorController& LeaveController() {
+    static engine::AnimatorController* controller = [] {
+        auto* c = new engine::AnimatorController();
+        engine::AnimatorLayer layer;
+        layer.name = "Base";
+        engine::AnimatorState idle;
+        idle.name = "Idle";
+        idle.loop = true;
+        engine::AnimatorState leave;
+        leave.name = "FighterLeave";
+        leave.duration = 0.5f;
+        leave.tracks.push_back({"", "position.y", engine::AnimationCurve::Linear(0, 0, 1, 10)});
+        layer.states = {idle, leave};
+        c->layers.push_back(layer);
+        c->Prepare();
+        return c;
+    }();
+    return *controller;
+}
+
+class FighterBaseTest : public test::GameFlowFixture {
+protected:
+    FighterBaseTest() {
+        tw->settings().SetLayerName(8, "Player");
+        tw->settings().SetLayerName(13, "VoidPlayer");
+    }
+
+    // The taxi's template: root → anchor (controller) → fighter, a wingman loadout under the
+    // root and a main weapon under the fighter's weapon node.
+    void BuildFighter(bool withAnimator) {
+        GameObject* root = tw->CreateGameObject("Taxi");
+        GameObject* anchor = tw->CreateGameObject("Anchor");
+        anchor->transform().SetParent(&root->transform());
+        anchor->AddComponent<FakeController>();
+        GameObject* fighter = tw->CreateGameObject("Fighter");
+        fighter->transform().SetParent(&anchor->transform());
+        auto* f = fighter->AddComponent<FighterBase>();
+        f->maxHP = 100;
+        f->initialHP = 100;
+        f->initialHPAsMaxHP = true;
+        if (withAnimator)
+            fighter->AddComponent<engine::Animator>()->controller = &LeaveController();
+        GameObject* weapons = tw->CreateGameObject("Weapons");
+        weapons->transform().SetParent(&fighter->transform());
+        weapons->AddComponent<FakeWeapon>();
+        f->weaponNode = weapons;
+        GameObject* wingman = tw->CreateGameObject("Wingman");
+        wingman->transform().SetParent(&root->transform());
+        wingman->AddComponent<Loadout>();
+        fighterTemplate = tw->CloneDetached(*root);
+        items.playerItems[0].prefab = fighterTemplate.get();
+        tw->DestroyImmediate(root);
+    }
+
+    FighterBase* Fighter() { return gm().players[0]->GetFighter(); }
+};
+
+TEST_F(FighterBaseTest, LevelEndPlaysTheExitOnceThenShowsTheWinScreen) {
+    struct Case {
+        bool withAnimator;
+        // Frames at 60 per second until the fighter is gone: the half-second exit, or at once.
+        int minFrames;
+        int maxFrames;
+    };
+    for (const Case c : {Case{true, 30, 32}, Case{false, 1, 1}}) {
+        SCOPED_TRACE(c.withAnimator ? "exit animation" : "no exit animation");
+        BuildFighter(c.withAnimator);
+        AddSection(10);
+        StartLevel();
+        FighterBase* fighter = Fighter();
+        ASSERT_NE(fighter, nullptr);
+        GameObject* root = fighter->GetRoot();
+        engine::Ref<GameObject> wingman(&root->transform().Find("Wingman")->gameObject());
+        engine::Ref<ControllerBase> controller(fighter->GetAnchor()->GetComponent<FakeController>());
+        tw.Step();
+        LevelInfo::Instance()->progress = LevelInfo::Instance()->Height();
+
+        fighter->OnLevelFinished();
+        EXPECT_TRUE(fighter->levelIsFinished());
+        EXPECT_TRUE(fighter->cinematicMode());
+        int frames = 0;
+        while (fighter->gameObject().activeSelf() && frames < 100) {
+            tw.Frame();
+            ++frames;
+            EXPECT_FALSE(controller) << "the controller goes at once";
+            if (frames == 10)
+                fighter->OnLevelFinished(); // must not restart the exit
+        }
+        EXPECT_GE(frames, c.minFrames);
+        EXPECT_LE(frames, c.maxFrames);
+        EXPECT_FALSE(fighter->cinematicMode());
+        EXPECT_EQ(tw.log().Contains("fighterLeaveplaying"), c.withAnimator);
+        if (c.withAnimator) {
+            EXPECT_NEAR(fighter->transform().localPosition().y, 10, 0.5f) << "flew up";
+        }
+        tw.Frames(3);
+        EXPECT_FALSE(wingman) << "the wingmen go with the fighter";
+        EXPECT_EQ(gm().lastLevelWon(), std::optional<bool>(true));
+        EXPECT_NE(windows().FindWindow("PlayerWinWindow"), nullptr);
+
+        windows().CloseWindow("PlayerWinWindow");
+        gm().players[0]->DestroyGameObject();
+        tw.Frame();
+        tw.log().Clear();
+    }
+}
+
+TEST_F(FighterBaseTest, ProtectedLayerAfterSpawningAndOnceEveryEnemyIsDead) {
+    BuildFighter(false);
+    AddSection(1000);
+    StartLevel();
+    FighterBase* fighter = Fighter();
+    const int player = tw->settings().NameToLayer("Player");
+    const int voidPlayer = tw->settings().NameToLayer("VoidPlayer");
+    tw.Steps(149);
+    EXPECT_EQ(fighter->gameObject().layer(), voidPlayer) << "2.98 s of spawn protection";
+    tw.Steps(2);
+    EXPECT_EQ(fighter->gameObject().layer(), player) << "3.02 s after spawning";
+
+    fighter->OnAllEnemyKilled();
+    EXPECT_TRUE(fighter->invulnerable2);
+    EXPECT_TRUE(fighter->postLevelState());
+    EXPECT_EQ(fighter->gameObject().layer(), voidPlayer);
+    auto* weapon = fighter->weaponNode->GetComponent<FakeWeapon>();
+    tw.Steps(295);
+    EXPECT_TRUE(weapon->enabled()) << "5.9 s later";
+    tw.Steps(10);
+    EXPECT_FALSE(weapon->enabled()) << "6 s later the main weapons are off";
+    EXPECT_EQ(fighter->gameObject().layer(), voidPlayer);
+}
+
+TEST_F(FighterBaseTest, AResurrectedFighterStartsAtThirtyPercent) {
+    BuildFighter(false);
+    AddSection(1000);
+    StartLevel();
+    gm().players[0]->DestroyGameObject();
+    tw.Frame();
+    gm().RespawnPlayer();
+    tw.Step();
+    FighterBase* fighter = Fighter();
+    ASSERT_NE(fighter, nullptr);
+    EXPECT_FLOAT_EQ(fighter->Hp(), 30);
+    EXPECT_EQ(fighter->maxHP.Eval(nullptr), 100);
+    fighter->SetHP(150);
+    EXPECT_EQ(fighter->Hp(), 100);
+}
+
+} // namespace
+} // namespace Vexa
