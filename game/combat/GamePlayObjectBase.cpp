@@ -22,6 +22,7 @@
 #include "game/combat/Meta.h"
 #include "game/core/GameManager.h"
 #include "game/effects/Flashing.h"
+#include "game/effects/GamePlayCamera.h"
 #include "game/level/LevelInfo.h"
 #include "game/persistence/GameDataModel.h"
 
@@ -163,8 +164,8 @@ void GamePlayObjectBase::Dead(DeadCause cause) {
     if (cause == DeadCause::endOfLife)
         engine::Audio::PostEvent(lifeEndAudioEvent, &gameObject());
     if (cause == DeadCause::killed) {
-        // cameraShakeDescOnDead names a shake of the level camera; there is no shake to play
-        // by name yet, so the name is carried but nothing shakes.
+        if (!cameraShakeDescOnDead.empty())
+            GamePlayCamera::ShakeCamera(cameraShakeDescOnDead);
         engine::Audio::PostEvent(deadAudioEvent, &gameObject());
         if (const Meta* meta = GetComponent<Meta>()) {
             GameManager* manager = GameManager::Instance;
