@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/Color.h"
@@ -10,6 +11,7 @@
 
 namespace engine {
 class GameObject;
+class LoadContext;
 } // namespace engine
 
 namespace Vexa {
@@ -72,5 +74,9 @@ struct BuffObjCompare {
     }
     bool operator()(const BuffObj& a, const BuffObj& b) const { return a.priority < b.priority; }
 };
+
+// Reads a reference to a buff asset like any reference, then reports an asset without an "id"
+// with its file and field (AddBuff refuses buffs made from it).
+void ReadValue(const nlohmann::json& value, engine::Ref<BuffObj>& out, engine::LoadContext& ctx);
 
 } // namespace Vexa
