@@ -1,0 +1,36 @@
+#include "game/level/WeaponControlEvent.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/data/Reflect.h"
+#include "engine/log/Log.h"
+
+namespace Vexa {
+
+ENGINE_REFLECT(WeaponControlEvent, EventBase, r) {
+    r.Field("weaponControlOwner", &WeaponControlEvent::weaponControlOwner);
+    r.Field("targetWeaponControlIdString", &WeaponControlEvent::targetWeaponControlIdString);
+    r.Field("weaponActions", &WeaponControlEvent::weaponActions);
+    r.Field("loop", &WeaponControlEvent::loop);
+}
+
+void WeaponControlEvent::OnTriggered(float& t, engine::GameObject* gameObject,
+                                     const EventPoint* ept) {
+    EventBase::OnTriggered(t, gameObject, ept);
+    // An owner that was set but is gone does not fall back to the triggered object.
+    const bool ownerSet = weaponControlOwner.id() != engine::ObjectId{};
+    engine::GameObject* owner = ownerSet ? weaponControlOwner.get() : gameObject;
+    if (!owner) {
+        engine::Log::Warning("[WeaponControlEvent] {0} has no weapon control owner",
+                             LogName(this));
+        return;
+    }
+    for (WeaponControl* control : owner->GetComponents<WeaponControl>()) {
+        if (!targetWeaponControlIdString.empty() &&
+            control->idString != targetWeaponControlIdString)
+            continue;
+        control->SetWeaponActions(weaponActions);
+        control->loop = loop;
+    }
+}
+
+} // namespace Vexa
