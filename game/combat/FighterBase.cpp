@@ -1,21 +1,33 @@
 #include "game/combat/FighterBase.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
 #include "game/combat/ControllerBase.h"
+#include "game/combat/DamageBase.h"
 #include "game/combat/ForEachComponentBelow.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDesc.h"
+#include "game/effects/RealShake.h"
+#include "game/level/LevelStatistics.h"
 #include "game/loadout/Loadout.h"
+#include "game/script/LuaSync.h"
+#include "game/social/ScreenShot.h"
 #include "game/weapons/WeaponBase.h"
 
 namespace Vexa {
@@ -114,7 +126,91 @@ void FighterBase::FixedUpdate() {
             ForEachComponentBelow<WeaponBase>(*node, [](WeaponBase& weapon) { weapon.SetEnabled(false); });
 }
 
+void FighterBase::Start() {
+    GamePlayObjectBase::Start();
+    LuaSync::SetPlayerHP(Hp());
+}
+
+void FighterBase::OnHpChanged(float oldHp) {
+    GamePlayObjectBase::OnHpChanged(oldHp);
+    LuaSync::SetPlayerHP(Hp());
+}
+
+void FighterBase::TakeDamage(const DamageInfoBase& dmgInfo, GamePlayObjectBase* dmgOwner) {
+    if (isDead)
+        return;
+    const float damage = dmgInfo.baseDamage.Eval(nullptr);
+    const float now = static_cast<float>(world().time().time);
+    const bool shieldGrace = now - shieldDestroyTime <= invulnerableTimeAfterShieldDestoyed;
+    if (!invulnerable2 && !shieldGrace) {
+        engine::Audio::PostEvent(onHitAudioEvent, &gameObject());
+        const float before = Hp();
+        SetHp(before - damage);
+        // Only a hit that lowered the hit points taps and counts as hurt.
+        if (Hp() < before) {
+            if (engine::IHaptics* haptics = engine::Platform::haptics())
+                haptics->Pulse(engine::HapticPulse::Medium);
+            LevelStatistics::Instance().playerHurted = true;
+        }
+    }
+    lastColliedByEnemyTime_ = static_cast<float>(world().time().fixedTime);
+
+    const GameManager* manager = GameManager::Instance;
+    const engine::GameObject* camera = manager ? manager->currentCamera.get() : nullptr;
+    if (RealShake* spring = camera ? camera->GetComponentInChildren<RealShake>(true) : nullptr) {
+        glm::vec2 direction = dmgOwner ? -dmgOwner->Tangent() : glm::vec2(0.0f);
+        if (direction == glm::vec2(0.0f))
+            direction = world().random().insideUnitCircle();
+        spring->direction =
+            glm::length(direction) > 0.00001f ? glm::normalize(direction) : glm::vec2(0.0f);
+        spring->velocity = DamangeResponseImpact.Evaluate(damage);
+    }
+}
+
+void FighterBase::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (const DamageBase* old = other.gameObject().GetComponent<DamageBase>())
+        SetHp(Hp() - old->baseDamage);
+}
+
+void FighterBase::Dead(DeadCause cause) {
+    if (isDead)
+        return;
+    // Installed loadouts are told of the death, and lost wingmen stashed for a resurrection,
+    // once loadouts have an in-play side; the power-up package dropped at death comes with the
+    // concrete weapon boost.
+    GameManager* manager = GameManager::Instance;
+    if (manager)
+        if (ScreenShot* screenShot = manager->screenShot.get())
+            screenShot->TakeScreenShotPlayerDead();
+    GamePlayObjectBase::Dead(cause);
+    world().Destroy(&gameObject());
+    if (!manager)
+        return;
+    const LevelDesc* level = manager->currentLevelDesc.get();
+    if (const engine::GameObject* special = level ? level->specialGameOverUI.get() : nullptr)
+        world().Instantiate(*special);
+    else if (manager->CanUseResurresion())
+        manager->ShowContinuePage();
+    else
+        manager->ShowLevelFinishUI(true, 0.1f);
+}
+
 void FighterBase::Update() {
+    Blink();
+    CheckExit();
+}
+
+void FighterBase::Blink() {
+    const float now = static_cast<float>(world().time().time);
+    const bool blinking = !IsInvulnerable() && now - lastColliedByEnemyTime_ < voidAfterColliedByEnemy;
+    const bool on = !blinking || std::sin(now * blinkingSpeed) > 0;
+    ForEachComponentBelow<engine::Renderer>(gameObject(), [on](engine::Renderer& renderer) {
+        if (renderer.enabled() != on)
+            renderer.SetEnabled(on);
+    });
+}
+
+void FighterBase::CheckExit() {
     if (!cinematicMode_)
         return;
     engine::Animator* animator = GetComponent<engine::Animator>();

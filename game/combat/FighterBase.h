@@ -70,6 +70,13 @@ public:
     engine::GameObject* GetRoot() const;
 
     bool IsInvulnerable() override;
+    // A hit: sound, hit points, haptic tap and the level's hurt flag unless the fighter is
+    // forced invulnerable or just lost its shield; then the protected layer restarts and the
+    // camera is kicked away from the attacker's movement.
+    void TakeDamage(const DamageInfoBase& dmgInfo, GamePlayObjectBase* dmgOwner) override;
+    void OnHpChanged(float oldHp) override;
+    // The base death, then the fighter goes and the continue page or the loss screen opens.
+    void Dead(DeadCause cause) override;
 
     bool postLevelState() const { return postLevelState_; }
     bool cinematicMode() const { return cinematicMode_; }
@@ -78,10 +85,15 @@ public:
     float lastColliedByEnemyTime() const { return lastColliedByEnemyTime_; }
 
 protected:
+    void Start() override;
     void FixedUpdate() override;
     void Update() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
 
 private:
+    // The hit blink and the exit check.
+    void Blink();
+    void CheckExit();
     // Moves the fighter to the named layer; `cached` keeps the layer's number.
     void UseLayer(int& cached, const char* layerName);
 

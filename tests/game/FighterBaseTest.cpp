@@ -1,19 +1,27 @@
-// The fighter at the level's end: the exit played once, then the win screen; the protected
-// layer after spawning and once every enemy is dead; a resurrected fighter's hit points.
+// The fighter: its hits (sound, hit points, hurt flag, protected time, camera kick), its death
+// (continue page or loss screen), the exit played once at the level's end and then the win
+// screen, the protected layer after spawning and once every enemy is dead, and a resurrected
+// fighter's hit points.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/null/NullAudioBackend.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "game/combat/ControllerBase.h"
 #include "game/combat/FighterBase.h"
 #include "game/combat/Player.h"
+#include "game/effects/RealShake.h"
+#include "game/level/LevelStatistics.h"
 #include "game/loadout/Loadout.h"
 #include "game/weapons/WeaponBase.h"
 #include "tests/game/GameFlowFixture.h"
@@ -92,7 +100,103 @@ protected:
     }
 
     FighterBase* Fighter() { return gm().players[0]->GetFighter(); }
+
+    int Posted(std::string_view event) const {
+        return static_cast<int>(std::count_if(sounds.posted().begin(), sounds.posted().end(),
+                                              [&](const auto& p) { return p.event == event; }));
+    }
+
+    engine::AudioSystem& audio =
+        engine::CreateAudioSystem(tw.world(), true, engine::test::TestWorld::DataRoot());
+    engine::NullAudioBackend& sounds = dynamic_cast<engine::NullAudioBackend&>(audio.backend());
 };
+
+TEST_F(FighterBaseTest, Hits) {
+    struct Case {
+        const char* name;
+        bool invulnerable2;
+        float shieldEndedAgo; // seconds; negative: no shield
+        bool insideWindow;    // a drop just before
+        float hp;
+        int sounds;
+        bool hurt;
+    };
+    const Case cases[] = {
+        {"a plain hit", false, -1, false, 90, 1, true},
+        {"0.05 s after the shield ended: nothing but the kick", false, 0.05f, false, 100, 0,
+         false},
+        {"0.2 s after the shield ended: a plain hit", false, 0.2f, false, 90, 1, true},
+        {"forced invulnerability: nothing but the kick", true, -1, false, 100, 0, false},
+        {"inside the window after a drop: the sound, no drop, not hurt", false, -1, true, 99, 1,
+         false},
+    };
+    BuildFighter(false);
+    AddSection(1000);
+    // The attacker moves right; the kick pushes the camera left.
+    GameObject* attacker = tw->CreateGameObject("Ram");
+    auto* ram = attacker->AddComponent<GamePlayObjectBase>();
+    ram->maxHP = ram->initialHP = 1;
+    tw.Frame();
+    attacker->transform().SetPosition({1, 0, 0});
+    tw.Frame();
+    ASSERT_EQ(ram->Tangent(), glm::vec2(1, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartLevel();
+        // A level camera with its spring (a level start replaces the current camera).
+        GameObject* rig = tw->CreateGameObject("GameCamera");
+        auto* spring = tw->CreateGameObject("Camera")->AddComponent<RealShake>();
+        spring->transform().SetParent(&rig->transform());
+        gm().currentCamera = rig;
+        FighterBase* fighter = Fighter();
+        fighter->onHitAudioEvent = "hurt";
+        fighter->invulnerableTimeAfterTakeDamage = 1;
+        tw.Frames(30); // past the shield grace at the world's start
+        fighter->invulnerable2 = c.invulnerable2;
+        if (c.shieldEndedAgo >= 0)
+            fighter->shieldDestroyTime = static_cast<float>(tw->time().time) - c.shieldEndedAgo;
+        if (c.insideWindow)
+            fighter->SetHP(99);
+        sounds.Clear();
+        spring->velocity = 0;
+        LevelStatistics::Instance().playerHurted = false;
+
+        DamageInfoBase hit;
+        hit.baseDamage = 10;
+        fighter->DamangeResponseImpact = engine::AnimationCurve::Linear(0, 0, 20, 4);
+        fighter->TakeDamage(hit, ram);
+        EXPECT_EQ(fighter->Hp(), c.hp);
+        EXPECT_EQ(Posted("hurt"), c.sounds);
+        EXPECT_EQ(LevelStatistics::Instance().playerHurted, c.hurt);
+        EXPECT_EQ(fighter->lastColliedByEnemyTime(), static_cast<float>(tw->time().fixedTime))
+            << "the protected time restarts, hit or not";
+        EXPECT_EQ(spring->velocity, 2) << "the damange response curve at 10";
+        EXPECT_EQ(spring->direction, glm::vec2(-1, 0));
+        gm().players[0]->DestroyGameObject();
+        tw.Frame();
+    }
+}
+
+TEST_F(FighterBaseTest, DeathOpensTheContinuePageWhileAResurrectionIsLeftElseTheLossScreen) {
+    for (int resurrections : {1, 0}) {
+        SCOPED_TRACE(resurrections);
+        BuildFighter(false);
+        AddSection(1000);
+        gm().maxResurrectionCount = resurrections;
+        StartLevel();
+        engine::Ref<GameObject> fighter(&Fighter()->gameObject());
+        tw.Frame();
+        Fighter()->invulnerable2 = false;
+        Fighter()->SetHP(0);
+        Fighter()->Dead(DeadCause::killed);
+        tw.Frames(3);
+        EXPECT_FALSE(fighter) << "the fighter goes";
+        EXPECT_EQ(windows().FindWindow("ContinuePage") != nullptr, resurrections > 0);
+        EXPECT_EQ(windows().FindWindow("PlayerDeadWindow") != nullptr, resurrections == 0);
+        EXPECT_EQ(gm().lastLevelWon(), resurrections ? std::nullopt : std::optional<bool>(false));
+        windows().CloseWindow("ContinuePage");
+    }
+}
 
 TEST_F(FighterBaseTest, LevelEndPlaysTheExitOnceThenShowsTheWinScreen) {
     struct Case {
