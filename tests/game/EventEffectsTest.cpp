@@ -9,8 +9,10 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/DataStore.h"
 #include "engine/data/Reflect.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/combat/EnemyBase.h"
 #include "game/combat/FighterBase.h"
 #include "game/combat/GamePlayObjectBase.h"
 #include "game/combat/InvulnerabilityControl.h"
@@ -195,6 +197,31 @@ TEST_F(EventEffectsTest, AHubEventThatKillsItsOwnObject) {
     EXPECT_TRUE(body->isDead);
     tw.Step();
     EXPECT_FALSE(bossRef);
+}
+
+// The sample chain in the templates: two relays whose deaths broadcast "relayDown" lift the
+// shield of the boss core and show its glow, once both have fallen.
+TEST_F(EventEffectsTest, SampleChainLiftsTheShieldAfterBothRelays) {
+    engine::DataStore store(tw.world(), engine::test::TestWorld::DataRoot());
+    store.LoadProject();
+    GameObject* phase = tw->Instantiate(*store.Template("level_events/boss_phase"));
+    GameObject* relays[] = {tw->Instantiate(*store.Template("level_events/relay")),
+                            tw->Instantiate(*store.Template("level_events/relay"))};
+    tw.Step();
+    engine::Transform* core = phase->transform().Find("Core");
+    engine::Transform* glowAt = phase->transform().Find("Core/Glow");
+    ASSERT_TRUE(core && glowAt);
+    auto* coreBody = core->gameObject().GetComponent<EnemyBase>();
+    GameObject* glow = &glowAt->gameObject();
+    EXPECT_TRUE(coreBody->invulnerable2);
+
+    relays[0]->GetComponent<EnemyBase>()->Dead(DeadCause::killed);
+    EXPECT_TRUE(coreBody->invulnerable2);
+    EXPECT_FALSE(glow->activeSelf());
+    relays[1]->GetComponent<EnemyBase>()->Dead(DeadCause::endOfLife);
+    EXPECT_FALSE(coreBody->invulnerable2);
+    EXPECT_TRUE(glow->activeSelf());
+    EXPECT_TRUE(phase->GetComponent<MessageHub>()->messageResponses[0].triggered);
 }
 
 using EventIntroFlagTest = test::GameFlowFixture;
