@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
@@ -18,6 +20,7 @@
 #include "game/level/HullDamageEvent.h"
 #include "game/level/IActionListener.h"
 #include "game/level/RotationControlEvent.h"
+#include "game/level/WeaponEventListener.h"
 #include "game/level/WeaponControlEvent.h"
 #include "game/loadout/SocketContainer.h"
 #include "game/movement/PositionNudge.h"
@@ -336,6 +339,36 @@ TEST_F(EventActionsTest, ChargingShakeIsHandedToEveryNudger) {
     propagation->SendStopShaking();
     EXPECT_FALSE(nudgeL->shaking);
     EXPECT_FALSE(nudgeR->shaking);
+}
+
+TEST_F(EventActionsTest, EachShotRestartsTheBodyRecoilOnLayerOne) {
+    engine::AnimatorController controller;
+    for (const char* layerName : {"Base", "Body"}) {
+        engine::AnimatorLayer& layer = controller.layers.emplace_back();
+        layer.name = layerName;
+        layer.states.emplace_back().name = "Rest";
+        engine::AnimatorState& recoil = layer.states.emplace_back();
+        recoil.name = "FighterBodyRecoil";
+        recoil.duration = 0.4f;
+    }
+    controller.Prepare();
+    for (const bool ownAnimator : {true, false}) {
+        SCOPED_TRACE(ownAnimator ? "the object's animator" : "the named animator");
+        GameObject* body = tw->CreateGameObject("Body");
+        auto* animator = body->AddComponent<engine::Animator>();
+        animator->SetController(&controller);
+        GameObject* holder = ownAnimator ? body : tw->CreateGameObject("Listener");
+        auto* listener = holder->AddComponent<WeaponEventListener>();
+        if (!ownAnimator) listener->animator = animator;
+
+        listener->OnShootProjectiles();
+        animator->Advance(0.2f);
+        EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(1).normalizedTime, 0.5f);
+        listener->OnShootProjectiles();
+        EXPECT_TRUE(animator->GetCurrentStateInfo(1).IsName("FighterBodyRecoil"));
+        EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(1).normalizedTime, 0.0f);
+        EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName("Rest"));
+    }
 }
 
 } // namespace
