@@ -1,5 +1,6 @@
 #include "game/combat/FighterBase.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -18,6 +19,8 @@
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "game/buffs/BuffContainer.h"
+#include "game/buffs/PlayerWeaponBoost.h"
 #include "game/combat/ControllerBase.h"
 #include "game/combat/DamageBase.h"
 #include "game/combat/ForEachComponentBelow.h"
@@ -176,8 +179,8 @@ void FighterBase::Dead(DeadCause cause) {
     if (isDead)
         return;
     // Installed loadouts are told of the death, and lost wingmen stashed for a resurrection,
-    // once loadouts have an in-play side; the power-up package dropped at death comes with the
-    // concrete weapon boost.
+    // once loadouts have an in-play side.
+    DropPowerUpPackage();
     GameManager* manager = GameManager::Instance;
     if (manager)
         if (ScreenShot* screenShot = manager->screenShot.get())
@@ -193,6 +196,22 @@ void FighterBase::Dead(DeadCause cause) {
         manager->ShowContinuePage();
     else
         manager->ShowLevelFinishUI(true, 0.1f);
+}
+
+void FighterBase::DropPowerUpPackage() {
+    if (fighterDeadBuffPackage.empty())
+        return;
+    const BuffContainer* container = BuffContainer::GetBuffContainer(&gameObject());
+    const auto* boost = container ? dynamic_cast<const PlayerWeaponBoost*>(
+                                        container->FindBuff("firerate_boost", "firerate"))
+                                  : nullptr;
+    if (!boost || boost->stacks <= 0)
+        return;
+    const std::size_t index = static_cast<std::size_t>(std::min(boost->maxStacks, boost->stacks) - 1);
+    if (index >= fighterDeadBuffPackage.size())
+        return;
+    if (const engine::GameObject* package = fighterDeadBuffPackage[index].get())
+        world().Instantiate(*package, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void FighterBase::Update() {

@@ -94,6 +94,8 @@ private:
     // The hit blink and the exit check.
     void Blink();
     void CheckExit();
+    // The power-up package for the fire-rate boost's stacks, at the fighter's position.
+    void DropPowerUpPackage();
     // Moves the fighter to the named layer; `cached` keeps the layer's number.
     void UseLayer(int& cached, const char* layerName);
 

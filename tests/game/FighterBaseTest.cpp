@@ -17,6 +17,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
+#include "game/buffs/BuffContainer.h"
+#include "game/buffs/PlayerWeaponBoost.h"
 #include "game/combat/ControllerBase.h"
 #include "game/combat/FighterBase.h"
 #include "game/combat/Player.h"
@@ -195,6 +197,44 @@ TEST_F(FighterBaseTest, DeathOpensTheContinuePageWhileAResurrectionIsLeftElseThe
         EXPECT_EQ(windows().FindWindow("PlayerDeadWindow") != nullptr, resurrections == 0);
         EXPECT_EQ(gm().lastLevelWon(), resurrections ? std::nullopt : std::optional<bool>(false));
         windows().CloseWindow("ContinuePage");
+    }
+}
+
+TEST_F(FighterBaseTest, DeathDropsThePackageOfTheFireRateBoost) {
+    struct Case {
+        int stacks;
+        int maxStacks;
+        int dropped; // package index, -1: none
+    };
+    const Case cases[] = {{3, 20, 2}, {7, 5, 4}, {7, 20, -1}, {1, 20, 0}, {0, 20, -1}};
+    std::vector<std::unique_ptr<GameObject>> packages;
+    for (int i = 0; i < 5; ++i)
+        packages.push_back(tw->CreateDetached("Package" + std::to_string(i)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stacks << " of " << c.maxStacks);
+        BuildFighter(false);
+        AddSection(1000);
+        StartLevel();
+        FighterBase* fighter = Fighter();
+        for (const auto& p : packages)
+            fighter->fighterDeadBuffPackage.emplace_back(p.get());
+        auto* container = fighter->gameObject().AddComponent<BuffContainer>();
+        auto boost = std::make_unique<PlayerWeaponBoost>();
+        boost->stacks = c.stacks;
+        boost->maxStacks = c.maxStacks;
+        container->AddBuff(std::move(boost));
+        const glm::vec3 at = fighter->transform().position();
+        fighter->Dead(DeadCause::killed);
+        for (int i = 0; i < 5; ++i) {
+            GameObject* copy = tw->Find("Package" + std::to_string(i) + "(Clone)");
+            EXPECT_EQ(copy != nullptr, i == c.dropped) << i;
+            if (copy) {
+                EXPECT_EQ(copy->transform().position(), at);
+                tw->DestroyImmediate(copy);
+            }
+        }
+        windows().CloseWindow("ContinuePage");
+        tw.Frame();
     }
 }
 

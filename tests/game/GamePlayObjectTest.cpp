@@ -18,6 +18,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/buffs/BuffObj.h"
 #include "game/combat/GamePlayObjectBase.h"
 #include "game/combat/IDeadAware.h"
 #include "game/effects/Flashing.h"
@@ -437,6 +438,45 @@ TEST_F(GamePlayObjectTest, ADropFlashesTheObjectForAFifthOfASecond) {
     g->flashingWhenHit = false;
     g->SetHP(30);
     EXPECT_FALSE(flashing->flashing);
+}
+
+TEST_F(GamePlayObjectTest, BuffTintOnEveryRendererOfTheObjectAndItsChildren) {
+    GamePlayObjectBase* g = Spawn([&](GamePlayObjectBase& o) {
+        o.gameObject().AddComponent<engine::SpriteRenderer>();
+        for (const char* name : {"Wing", "Hidden"}) {
+            auto part = tw->CreateDetached(name);
+            part->AddComponent<engine::SpriteRenderer>();
+            part->SetActive(std::string_view(name) == "Wing");
+            tw->Attach(std::move(part), nullptr, &o.transform());
+        }
+    });
+    std::vector<engine::SpriteRenderer*> renderers;
+    g->gameObject().GetComponentsInChildren(renderers, true);
+    ASSERT_EQ(renderers.size(), 3u);
+    BuffObj red;
+    red.colorOverride = engine::Color(1, 0, 0, 1);
+    BuffObj blue;
+    blue.colorOverride = engine::Color(0, 0, 1, 1);
+    auto expectTint = [&](const engine::Color& color, float enable) {
+        for (const engine::SpriteRenderer* r : renderers) {
+            SCOPED_TRACE(r->gameObject().name());
+            EXPECT_EQ(r->material().GetColor("BuffOverrideColor"), color);
+            EXPECT_EQ(r->material().GetFloat("EnableBuffOverrideColor"), enable);
+        }
+    };
+
+    g->SetBuffColorOverride(red);
+    expectTint(red.colorOverride, 1);
+    EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Info,
+                                  "[buff color] Drone set override color to "
+                                  "RGBA(1.000, 0.000, 0.000, 1.000)"));
+    g->SetBuffColorOverride(blue);
+    expectTint(blue.colorOverride, 1);
+    g->RemoveBuffColorOverride(red);
+    expectTint(red.colorOverride, 0); // the blue one is not brought back
+    EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Info,
+                                  "[buff color] Drone removed override color "
+                                  "RGBA(1.000, 0.000, 0.000, 1.000)"));
 }
 
 TEST_F(GamePlayObjectTest, TangentFollowsMovementAndKeepsItsLastDirection) {
