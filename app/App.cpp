@@ -59,9 +59,18 @@ nlohmann::json OrNull(const std::optional<T>& value) {
 }
 
 void PrintSummary(const engine::World& world, const RunSummary& run) {
+    nlohmann::json holds = nlohmann::json::array();
+    for (const auto& hold : run.holds)
+        holds.push_back({{"stoppedAt", hold.stoppedAt},
+                         {"stoppedTime", hold.stoppedTime},
+                         {"by", hold.keys},
+                         {"resumedAt", OrNull(hold.resumedAt)},
+                         {"resumedTime", OrNull(hold.resumedTime)}});
     nlohmann::json summary = {
         {"frames", world.time().frameCount}, {"level", OrNull(run.level)},
         {"progress", OrNull(run.progress)},  {"height", OrNull(run.height)},
+        {"delayedProgress", OrNull(run.delayedProgress)},
+        {"holds", holds},
         {"won", OrNull(run.won)},            {"score", OrNull(run.score)},
         {"gold", OrNull(run.gold)},          {"diamonds", OrNull(run.diamonds)},
     };

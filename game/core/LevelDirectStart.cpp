@@ -10,15 +10,23 @@ LevelDirectStart::State LevelDirectStart::Poll() {
     GameManager* manager = GameManager::Instance;
     if (state_ != State::Waiting || !manager || !manager->hasStarted())
         return state_;
-    for (const auto& level : manager->levels) {
-        if (!level || level->id != levelID_)
-            continue;
-        manager->currentLevelDifficulty = difficulty_;
-        state_ = manager->PlayLevel(level.get()) ? State::Started : State::UnknownLevel;
+    const auto find = [manager](auto matches) -> LevelDesc* {
+        for (const auto& level : manager->levels)
+            if (level && matches(*level))
+                return level.get();
+        return nullptr;
+    };
+    // By id first, so an id always wins over another level's scene name.
+    LevelDesc* chosen = find([this](const LevelDesc& l) { return l.id == levelID_; });
+    if (!chosen)
+        chosen = find([this](const LevelDesc& l) { return l.levelName == levelID_; });
+    if (!chosen) {
+        engine::Log::Error("no level with the id or scene name '{0}'", levelID_);
+        state_ = State::UnknownLevel;
         return state_;
     }
-    engine::Log::Error("no level with the id '{0}'", levelID_);
-    state_ = State::UnknownLevel;
+    manager->currentLevelDifficulty = difficulty_;
+    state_ = manager->PlayLevel(chosen) ? State::Started : State::UnknownLevel;
     return state_;
 }
 

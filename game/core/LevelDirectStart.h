@@ -4,8 +4,8 @@
 
 namespace Vexa {
 
-// Starts a level by its id as soon as the game manager has run its first frame, bypassing the
-// menus (the program's --level). Poll after every frame.
+// Starts a level by its id (or else by its scene name) as soon as the game manager has run its
+// first frame, bypassing the menus (the program's --level). Poll after every frame.
 class LevelDirectStart {
 public:
     enum class State { Waiting, Started, UnknownLevel };

@@ -27,6 +27,8 @@ RunSummary RunSummary::Collect() {
     if (const LevelInfo* info = LevelInfo::Find()) {
         summary.progress = info->progress;
         summary.height = info->Height();
+        summary.delayedProgress = info->delayedProgress;
+        summary.holds = info->holds();
     }
     return summary;
 }

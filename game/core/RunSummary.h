@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "game/level/LevelInfo.h"
 
 namespace Vexa {
 
@@ -11,6 +14,10 @@ struct RunSummary {
     std::optional<std::string> level;
     std::optional<float> progress;
     std::optional<float> height;
+    // Progress made while delay objects lived; the level's end moved up by as much.
+    std::optional<float> delayedProgress;
+    // Where the key objects stopped the progress and where it went on.
+    std::vector<LevelInfo::ProgressHold> holds;
     std::optional<bool> won;
     std::optional<int> score;
     std::optional<std::uint32_t> gold;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -14,11 +17,25 @@ namespace Vexa {
 class LevelSectionInfo;
 
 // The level being played: the sections stacked bottom to top, and the level progress, how far
-// the view has travelled up them. One per level scene, made on first access; it goes with the
-// level scene, and its removal writes the save file.
+// the view has travelled up them. Every physics step, before anything else, it advances the
+// progress at the current section's speed, holds it while key objects live, carries pending
+// enemies along while delay objects live, wakes the dormant objects whose marks it reached and
+// tells the fighter when the level has been flown through. One per level scene, made on first
+// access; it goes with the level scene, and its removal writes the save file.
 class LevelInfo : public engine::Behaviour {
     ENGINE_OBJECT(LevelInfo)
 public:
+    // One stop of the progress by key objects: where (and when, in game seconds) it came to
+    // rest and by which objects, and where it started moving again; the summary of a run
+    // reports them.
+    struct ProgressHold {
+        float stoppedAt = 0;
+        double stoppedTime = 0;
+        std::vector<std::string> keys;
+        std::optional<float> resumedAt;
+        std::optional<double> resumedTime;
+    };
+
     // Kept at (0, progress, 0): whatever hangs below it travels with the view.
     engine::Ref<engine::GameObject> levelScroller;
     // Live delay objects; while there are any, the progress they make is set aside.
@@ -42,11 +59,13 @@ public:
     // The instance if there is one; never makes one (for removal paths and read-outs).
     static LevelInfo* Find() { return instance_; }
 
-    // Joins a section object: its spawn marks move up by the height below it, and its section
-    // record is placed on top of the others.
+    // Joins a section object: the spawn marks of its direct children move up by the height
+    // below it, and its section record is placed on top of the others.
     void Concatent(engine::GameObject& levelSecInfo);
-    // Totals the sections' contents into the level statistics.
+    // Totals the sections' contents into the level statistics, and reports spawn marks that
+    // lie outside the level (those above it are brought down to its top).
     void OnAllSectionLoaded();
+    // Releases the hold `go` kept, if any. Every gameplay object calls it when it dies.
     void OnGamePlayObjectDead(engine::GameObject* go);
     // Holds the progress from now on while `uiObj` lives or until StopPauseProgressByUI.
     void PauseProgressByUI(engine::GameObject* uiObj);
@@ -71,14 +90,36 @@ public:
     // Bottom edge at the progress.
     engine::Rect PlayableRect() const;
 
+    // True the first time a section's collection meets `counted`, so an object that stays
+    // active while later sections collect is totalled once.
+    bool CountOnce(const engine::Object& counted);
+    // The progress holds so far, oldest first; the last one may still be going on.
+    const std::vector<ProgressHold>& holds() const { return holds_; }
+    // The fighter has been told that the level was flown through.
+    bool levelFinishCalled() const { return levelFinishCalled_; }
+
 private:
     void Awake() override;
     void OnEnable() override;
     void FixedUpdate() override;
     void OnDestroy() override;
 
+    // Index in `sections` of CurrentSection(), −1 without one.
+    int CurrentSectionIndex() const;
+    // The section's speed at the current difficulty. A section whose speed is not positive is
+    // crossed at the speed of the nearest section below it that has one (1 when none has).
+    float SectionSpeed(int index) const;
+    void CarryPendingEnemies(LevelSectionInfo& current, float oldProgress, float delta);
+    void WakeReachedEnemies();
+    // Notes the progress coming to rest under a hold, and moving on from `oldProgress`.
+    void RecordHold(float oldProgress);
+    void TellFighterLevelFinished();
+
     static inline LevelInfo* instance_ = nullptr;
     bool steppedOnce_ = false;
+    bool levelFinishCalled_ = false;
+    std::vector<ProgressHold> holds_;
+    std::unordered_set<std::uint64_t> counted_;
 };
 
 // Marks the level scroller object.

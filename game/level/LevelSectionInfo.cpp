@@ -1,9 +1,12 @@
 #include "game/level/LevelSectionInfo.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "game/combat/EnemyBase.h"
 #include "game/core/GameManager.h"
+#include "game/level/EnemySpawnIndicator.h"
 #include "game/level/LevelInfo.h"
 
 namespace Vexa {
@@ -46,6 +49,7 @@ float LevelSectionInfo::GetLevelProgressSpeed() const {
 void LevelSectionInfo::Awake() {
     engine::Log::Info("[LevelInit] level section awake");
     InstallToLevelInfo();
+    CollectEnemies();
 }
 
 void LevelSectionInfo::InstallToLevelInfo() {
@@ -53,6 +57,39 @@ void LevelSectionInfo::InstallToLevelInfo() {
     engine::Log::Info("[LevelInit] concatent scene {0}", scene ? scene->name() : std::string());
     if (LevelInfo* info = LevelInfo::Instance())
         info->Concatent(gameObject());
+}
+
+void LevelSectionInfo::CollectEnemies() {
+    engine::Log::Info("[LevelInit] Level section info collecting enemies");
+    engine::Log::Info("[LevelInit] enemies will be disabled");
+    std::vector<EnemySpawnIndicator*> indicators;
+    world().FindObjectsOfType(indicators);
+    std::vector<EnemyBase*> found;
+    world().FindObjectsOfType(found);
+    engine::Log::Info("[LevelInit] found {0} EnemySpawnIndicator", indicators.size());
+
+    // Enemies of earlier sections are mostly asleep by now; those that stay active (placed
+    // without a mark) are counted by the first section that meets them.
+    LevelInfo* level = LevelInfo::Find();
+    for (const EnemyBase* enemy : found) {
+        if (level && !level->CountOnce(*enemy))
+            continue;
+        if (enemy->countEnemyKills || enemy->countInTotalEnemies)
+            ++sectionStatistas.enemyCount;
+        sectionStatistas.bossCoreCount += enemy->bossCoreCount;
+    }
+    // Loadout pickups (wingmen to rescue) of this scene add to loadoutCount once they exist.
+
+    // Clones a multiple spawner made belong here too once spawners exist (by their origin's
+    // scene).
+    const engine::Scene* own = gameObject().scene();
+    for (EnemySpawnIndicator* indicator : indicators) {
+        engine::GameObject& object = indicator->gameObject();
+        if (object.scene() != own)
+            continue;
+        enemies.emplace_back(&object);
+        object.SetActive(false);
+    }
 }
 
 void LevelSectionInfo::OnDestroy() {

@@ -9,7 +9,8 @@
 namespace Vexa {
 
 // On the root of each section template. A section joins the level (LevelInfo) when it is
-// created, so the loader can stack the next one on top of it.
+// created, so the loader can stack the next one on top of it, and then puts the spawn-marked
+// objects it holds to sleep until the level's progress wakes them.
 class LevelSectionInfo : public engine::Behaviour {
     ENGINE_OBJECT(LevelSectionInfo)
 public:
@@ -42,6 +43,9 @@ public:
     // value uses `levelProgressSpeed`.
     float GetLevelProgressSpeed() const;
     void InstallToLevelInfo();
+    // Counts the enemies it brings into its statistics and makes every spawn-marked object of
+    // its scene dormant, listing it in `enemies`.
+    void CollectEnemies();
 
     float PlayableLeftBound() const { return -playableWidth / 2; }
     float PlayableRightBound() const { return playableWidth / 2; }

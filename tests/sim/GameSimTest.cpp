@@ -212,7 +212,8 @@ TEST_F(VexaProgram, ALevelRunLeavesTheLevelSoTheSaveIsWrittenAndSummarises) {
     std::string err;
     EXPECT_EQ(Run(options, nullptr, &err), 2);
     EXPECT_EQ(err, "vexa: no level 'nowhere'\n");
-    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "no level with the id 'nowhere'"));
+    EXPECT_TRUE(
+        log_.Contains(engine::LogLevel::Error, "no level with the id or scene name 'nowhere'"));
 }
 
 } // namespace
