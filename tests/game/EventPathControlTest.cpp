@@ -8,9 +8,13 @@
 
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
+#include "game/effects/GamePlayCamera.h"
+#include "game/effects/RealShake.h"
+#include "game/effects/ShakeDef.h"
 #include "game/level/PathFollowingControlEvent.h"
 #include "game/movement/EventPoint.h"
 #include "game/movement/PathFollower.h"
+#include "tests/game/GameFlowFixture.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -154,6 +158,26 @@ TEST_F(EventPathControlTest, AnObjectWithoutFollowerIsReported) {
     EXPECT_EQ(t, 1.0f);
     EXPECT_EQ(event->StateOf(plain), nullptr);
     EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Warning, "no PathFollower on Plain"));
+}
+
+using EventPathShakeTest = test::GameFlowFixture;
+
+TEST_F(EventPathShakeTest, ShakingPlaysTheNamedCameraShake) {
+    GameObject* camera = tw->CreateGameObject("Camera");
+    auto* spring = camera->AddComponent<RealShake>();
+    ShakeDef shakes;
+    shakes.shakeDescs.push_back({"rumble", 3, 0, 0, TapticStength::none});
+    camera->AddComponent<GamePlayCamera>()->shakeDef = &shakes;
+    gm().currentCamera = camera;
+
+    auto* event = tw->CreateGameObject("Path")->AddComponent<PathFollowingControlEvent>();
+    event->shakeDes = "rumble";
+    auto* follower = tw->CreateGameObject("Enemy")->AddComponent<PathControlTestFollower>();
+    for (const bool shaking : {false, true}) {
+        event->shaking = shaking;
+        event->OnTriggered(follower->position, &follower->gameObject(), nullptr);
+        EXPECT_FLOAT_EQ(spring->velocity, shaking ? 3.0f : 0.0f);
+    }
 }
 
 } // namespace
