@@ -19,11 +19,16 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/buffs/BuffObj.h"
+#include "game/combat/DamageBase.h"
+#include "game/combat/DestroyAfterNSeconds.h"
+#include "game/combat/DetechOnDied.h"
+#include "game/combat/ExploOnDead.h"
 #include "game/combat/GamePlayObjectBase.h"
 #include "game/combat/IDeadAware.h"
 #include "game/effects/Flashing.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelSectionInfo.h"
+#include "game/weapons/WeaponBase.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -59,6 +64,15 @@ public:
     }
 };
 ENGINE_REFLECT(DeadProbe, engine::Behaviour, r) {}
+
+class VolleyCounter : public WeaponBase {
+    ENGINE_OBJECT(VolleyCounter)
+public:
+    int volleys = 0;
+    void ShootProjectiles() override { ++volleys; }
+    void FireForDuration(float) override {}
+};
+ENGINE_REFLECT(VolleyCounter, engine::Behaviour, r) {}
 
 class GamePlayObjectTest : public ::testing::Test {
 protected:
@@ -346,6 +360,35 @@ TEST_F(GamePlayObjectTest, LifetimeEndsStrictlyAfterTheLifeSpan) {
     EXPECT_TRUE(g->isDead);
     EXPECT_EQ(TakeJournal(), Lines{"probe:endOfLife:alive"});
     EXPECT_EQ(Posted("gone"), 1);
+}
+
+TEST_F(GamePlayObjectTest, DeathCompanions) {
+    // A turret on a carrier: it blasts once and stays where it was when the carrier goes.
+    GameObject* carrier = tw->CreateGameObject("Carrier");
+    carrier->transform().SetPosition({3, 4, 0});
+    GamePlayObjectBase* turret = Spawn([&](GamePlayObjectBase& o) {
+        o.gameObject().AddComponent<DetechOnDied>();
+        auto* explo = o.gameObject().AddComponent<ExploOnDead>();
+        explo->exploWeapon = o.gameObject().AddComponent<VolleyCounter>();
+        o.gameObject().AddComponent<ExploOnDead>(); // no weapon: nothing to fire
+    });
+    turret->transform().SetParent(&carrier->transform());
+    turret->transform().SetPosition({4, 6, 0});
+    turret->Dead(DeadCause::endOfLife);
+    EXPECT_EQ(turret->GetComponent<VolleyCounter>()->volleys, 1);
+    EXPECT_EQ(turret->gameObject().parent(), nullptr);
+    EXPECT_EQ(turret->transform().position(), glm::vec3(4, 6, 0));
+
+    GameObject* wreck = tw->CreateGameObject("Wreck");
+    wreck->AddComponent<DestroyAfterNSeconds>()->seconds = 0.5f;
+    wreck->AddComponent<DamageBase>();
+    engine::Ref<GameObject> ref(wreck);
+    tw.Frames(27); // 0.45 s
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Error,
+                                  "DamageBase not used anymore please check : Wreck"));
+    tw.Frames(6);
+    EXPECT_FALSE(ref);
 }
 
 // ---- Colliders, pool, flash, tint, tangent --------------------------------------------------
