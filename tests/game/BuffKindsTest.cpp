@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/data/DataStore.h"
+#include "game/buffs/ApplyBuffWhenCollide.h"
 #include "game/buffs/BuffContainer.h"
 #include "game/buffs/MoveSpeedModifierBuff.h"
 #include "game/buffs/PlayerSuperBoost.h"
@@ -217,6 +221,31 @@ TEST_F(BuffKindsTest, StoredBuffAssetsCarryTheirKindsAndValues) {
     container->AddBuff(boost->Clone());
     container->AddBuff(super->Clone());
     EXPECT_FLOAT_EQ(FireRate(10), 100);
+}
+
+TEST_F(BuffKindsTest, BuffAssetWithoutAnIdIsReportedWithItsFileAndRefused) {
+    const std::filesystem::path root = tw.persistentFolder() / "data";
+    const auto write = [&](const std::string& file, const std::string& text) {
+        std::filesystem::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << text;
+    };
+    write("assets/buffs/nameless.json",
+          R"({"type": "MoveSpeedModifierBuff", "slot": "movespeed", "id": ""})");
+    write("templates/zone.json", R"({"components": [{"type": "ApplyBuffWhenCollide",
+        "buffs": [{"asset": "buffs/nameless"}]}]})");
+    engine::DataStore store(tw.world(), root);
+    const engine::GameObject* zone = store.Template("zone");
+    EXPECT_TRUE(tw.log().Contains(
+        engine::LogLevel::Error,
+        "[buff] assets/buffs/nameless.json: /id: a buff needs an \"id\"; buffs made from it are "
+        "not added (referred to from templates/zone.json: /components/0/buffs/0)"));
+
+    const BuffObj* nameless = zone->GetComponent<ApplyBuffWhenCollide>()->buffs.at(0).get();
+    ASSERT_NE(nameless, nullptr);
+    EXPECT_EQ(container->AddBuff(nameless->Clone()), nullptr);
+    EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Error,
+                                  "[buff] buff \"nameless\" has no \"id\""));
+    EXPECT_TRUE(container->Buffs("movespeed").empty());
 }
 
 } // namespace
