@@ -131,7 +131,7 @@ TEST_F(GameFlowBoot, PlayLevelWhileALoadIsPendingIsIgnored) {
     EXPECT_EQ(LogCount("[LevelInit] LevelLoader start"), 1u);
     EXPECT_EQ(LogCount("player:"), 1u);
     EXPECT_TRUE(gm.IsCollectEnemiesDone);
-    EXPECT_FLOAT_EQ(LevelInfo::Find()->Height(), 22.0f);
+    EXPECT_FLOAT_EQ(LevelInfo::Find()->Height(), 152.0f);
 
     // Once loaded, the level can be played again.
     EXPECT_NE(gm.PlayLevel(level), nullptr);

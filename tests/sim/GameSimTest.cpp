@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "engine/core/FileSystem.h"
 #include "engine/data/DataStore.h"
+#include "engine/physics/Physics2D.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDesc.h"
 #include "game/level/LevelInfo.h"
@@ -35,6 +36,8 @@ protected:
         savedFolder_ = SaveLocation::folder();
         SaveLocation::SetFolder(tw.persistentFolder());
         QuickPlayMenu::autoplay = true;
+        // Contact damage needs the physics, as in the program.
+        engine::Physics2D::Install(tw.world());
         auto store = std::make_unique<engine::DataStore>(tw.world(), tw.DataRoot());
         store->LoadProject();
         const std::string boot = store->bootScene();
@@ -70,26 +73,50 @@ private:
     std::filesystem::path savedFolder_;
 };
 
-TEST_F(GameSim, TheMenuStartsLevel1WhichIsFlownThroughWonAndLeftWithTheCoinsSaved) {
+TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLeftWithTheCoins) {
     ASSERT_TRUE(RunUntil([&] { return InLevel(); }, 5));
     GameManager& gm = *GameManager::Instance;
     EXPECT_EQ(gm.currentLevelDesc->id, "level1");
     LevelInfo* level = LevelInfo::Find();
     ASSERT_NE(level, nullptr);
-    EXPECT_FLOAT_EQ(level->Height(), 22.0f);
+    EXPECT_EQ(level->sections.size(), 4u);
+    EXPECT_FLOAT_EQ(level->Height(), 152.0f);
+    EXPECT_EQ(LevelStatistics::Instance().totalEnemyCount, 40);
     EXPECT_EQ(gm.currentCamera->name(), "GameCamera(Clone)");
     EXPECT_NE(tw->FindWithTag("Player"), nullptr) << "the fighter flies";
-
     gm.OnPlayerPickedCoins(4);
     gm.OnPlayerPickedCoins(3);
     gm.OnPlayerPickedDiamonds(2);
-    ASSERT_TRUE(RunUntil([&] { return level->progress >= level->Height(); }, 20));
-    EXPECT_GT(tw->time().time, 8.0) << "22 units at 2 to 2.5 units a second";
 
-    // The in-level win control.
-    gm.ShowLevelFinishUI(false, 0);
-    tw.Frames(2);
+    // The fence kills the first drone of the wave woken on it; its messenger tells the relay's
+    // hub, which lights the flare.
+    ASSERT_TRUE(RunUntil(
+        [&] { return tw->Find("Level1Outskirts(Clone)/SignalRelay/Flare") != nullptr; }, 30));
+    EXPECT_GE(level->progress, 18.0f);
+    EXPECT_LT(level->progress, 19.0f);
+
+    // The convoy tug delays the level while it lives, then goes at the end of its life.
+    ASSERT_TRUE(
+        RunUntil([&] { return level->delayedProgress > 0 && level->DelayProgress == 0; }, 40));
+    EXPECT_NEAR(level->delayedProgress, 12.0f, 0.5f) << "6 s at 2 units a second";
+
+    // The fortress core stops the progress a little past its offset and lets it go when it
+    // dies at the end of its life.
+    ASSERT_TRUE(RunUntil([&] { return !level->holds().empty(); }, 60));
+    const LevelInfo::ProgressHold hold = level->holds()[0];
+    EXPECT_EQ(hold.keys, std::vector<std::string>{"Core"});
+    EXPECT_GT(hold.stoppedAt, 36 + 44 + 8 + 3.0f);
+    EXPECT_LT(hold.stoppedAt, 36 + 44 + 8 + 4.0f);
+    ASSERT_TRUE(RunUntil([&] { return level->holds()[0].resumedAt.has_value(); }, 30));
+    EXPECT_EQ(*level->holds()[0].resumedAt, hold.stoppedAt);
+    EXPECT_GT(*level->holds()[0].resumedTime - hold.stoppedTime, 20.0);
+
+    // Flown through: the fighter leaves and asks for the win window by itself.
+    ASSERT_TRUE(RunUntil([&] { return gm.lastLevelWon().has_value(); }, 60));
     EXPECT_EQ(gm.lastLevelWon(), true);
+    EXPECT_GE(level->progress - level->delayedProgress, level->Height());
+    EXPECT_GT(tw->time().time, 100.0) << "about two minutes with the hold";
+    tw.Frames(2);
     EXPECT_EQ(gm.gameData->gold, 7u);
     EXPECT_EQ(gm.gameData->diamond, 2u);
 
@@ -101,11 +128,9 @@ TEST_F(GameSim, TheMenuStartsLevel1WhichIsFlownThroughWonAndLeftWithTheCoinsSave
     const nlohmann::json saved = Saved();
     EXPECT_EQ(saved["gold"], 7);
     EXPECT_EQ(saved["diamond"], 2);
+    // No kill is counted in this run, so every enemy task stays open.
     EXPECT_EQ(saved["levelDatas"]["level1"]["progressDatas"]["0"]["missions"],
-              (nlohmann::json{{"ALL_ENEMY", true},
-                              {"UNTOUCHED", true},
-                              {"ALL_WINGMAN", true},
-                              {"ALL_BOSSCORE", true}}));
+              (nlohmann::json{{"UNTOUCHED", true}, {"ALL_WINGMAN", true}, {"ALL_BOSSCORE", true}}));
     EXPECT_NE(gm.windowManager->FindWindow("MainUI"), nullptr) << "the main menu is back";
 }
 
@@ -198,8 +223,9 @@ TEST_F(VexaProgram, ALevelRunLeavesTheLevelSoTheSaveIsWrittenAndSummarises) {
     ASSERT_EQ(Run(options, &out), 0);
     const nlohmann::json summary = nlohmann::json::parse(out);
     EXPECT_EQ(summary["level"], "level1");
-    EXPECT_EQ(summary["height"], 22.0);
-    EXPECT_GT(summary["progress"].get<double>(), 3.0) << "difficulty 1 runs at 2.5 a second";
+    EXPECT_EQ(summary["height"], 152.0);
+    EXPECT_GT(summary["progress"].get<double>(), 3.0) << "difficulty 1 runs at 1.8 a second";
+    EXPECT_EQ(summary["holds"], nlohmann::json::array());
     EXPECT_TRUE(summary["won"].is_null());
     EXPECT_EQ(summary["gold"], 0);
     EXPECT_EQ(summary["diamonds"], 0);
@@ -214,6 +240,25 @@ TEST_F(VexaProgram, ALevelRunLeavesTheLevelSoTheSaveIsWrittenAndSummarises) {
     EXPECT_EQ(err, "vexa: no level 'nowhere'\n");
     EXPECT_TRUE(
         log_.Contains(engine::LogLevel::Error, "no level with the id or scene name 'nowhere'"));
+}
+
+TEST_F(VexaProgram, ALevelStartedByItsSceneNameRunsToItsEndAndTheSummaryShowsTheHold) {
+    AppOptions options;
+    options.level = "Level1";
+    options.seconds = 130;
+    options.summary = true;
+    std::string out;
+    ASSERT_EQ(Run(options, &out), 0);
+    const nlohmann::json summary = nlohmann::json::parse(out);
+    EXPECT_EQ(summary["level"], "level1");
+    EXPECT_EQ(summary["won"], true);
+    EXPECT_GE(summary["progress"].get<double>() - summary["delayedProgress"].get<double>(),
+              summary["height"].get<double>());
+    ASSERT_GE(summary["holds"].size(), 1u);
+    const nlohmann::json& hold = summary["holds"][0];
+    EXPECT_EQ(hold["by"], nlohmann::json::array({"Core"}));
+    EXPECT_EQ(hold["resumedAt"], hold["stoppedAt"]);
+    EXPECT_GT(hold["resumedTime"].get<double>() - hold["stoppedTime"].get<double>(), 20.0);
 }
 
 } // namespace
