@@ -26,11 +26,15 @@
 #include "game/combat/ForEachComponentBelow.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDesc.h"
+#include "game/effects/Flashing.h"
 #include "game/effects/RealShake.h"
 #include "game/level/LevelStatistics.h"
 #include "game/loadout/Loadout.h"
+#include "game/movement/PositionNudge.h"
+#include "game/persistence/GameDataModel.h"
 #include "game/script/LuaSync.h"
 #include "game/social/ScreenShot.h"
+#include "game/ui/WindowManager.h"
 #include "game/weapons/WeaponBase.h"
 
 namespace Vexa {
@@ -132,6 +136,17 @@ void FighterBase::FixedUpdate() {
 void FighterBase::Start() {
     GamePlayObjectBase::Start();
     LuaSync::SetPlayerHP(Hp());
+    const GameManager* manager = GameManager::Instance;
+    if (!manager || !manager->CanUseResurresion())
+        return;
+    if (manager->windowManager && manager->windowManager->FindWindow("UpgradeUI"))
+        return;
+    if (manager->gameData && manager->gameData->GetPrincipleBuffLevel("initialfire") > 0)
+        if (const engine::GameObject* buff = initialFireRateBuffPrefab.get())
+            world().Instantiate(*buff, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (const auto* nudge = gameObject().GetComponentInChildren<PositionNudge>())
+        if (Flashing* flashing = GetComponent<Flashing>())
+            flashing->alsoFlahingObject.emplace_back(&nudge->gameObject());
 }
 
 void FighterBase::OnHpChanged(float oldHp) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -24,7 +25,9 @@
 #include "game/combat/Player.h"
 #include "game/effects/RealShake.h"
 #include "game/level/LevelStatistics.h"
+#include "game/effects/Flashing.h"
 #include "game/loadout/Loadout.h"
+#include "game/movement/PositionNudge.h"
 #include "game/weapons/WeaponBase.h"
 #include "tests/game/GameFlowFixture.h"
 
@@ -45,6 +48,11 @@ public:
     void FireForDuration(float) override {}
 };
 ENGINE_REFLECT(FakeWeapon, engine::Behaviour, r) {}
+
+class FakeNudge : public PositionNudge {
+    ENGINE_OBJECT(FakeNudge)
+};
+ENGINE_REFLECT(FakeNudge, engine::Behaviour, r) {}
 
 // Idle, and a half-second "FighterLeave" that lifts the fighter 10 units.
 engine::AnimatorController& LeaveController() {
@@ -76,7 +84,7 @@ protected:
 
     // The taxi's template: root → anchor (controller) → fighter, a wingman loadout under the
     // root and a main weapon under the fighter's weapon node.
-    void BuildFighter(bool withAnimator) {
+    void BuildFighter(bool withAnimator, const std::function<void(FighterBase&)>& extra = {}) {
         GameObject* root = tw->CreateGameObject("Taxi");
         GameObject* anchor = tw->CreateGameObject("Anchor");
         anchor->transform().SetParent(&root->transform());
@@ -96,6 +104,8 @@ protected:
         GameObject* wingman = tw->CreateGameObject("Wingman");
         wingman->transform().SetParent(&root->transform());
         wingman->AddComponent<Loadout>();
+        if (extra)
+            extra(*f);
         fighterTemplate = tw->CloneDetached(*root);
         items.playerItems[0].prefab = fighterTemplate.get();
         tw->DestroyImmediate(root);
@@ -197,6 +207,39 @@ TEST_F(FighterBaseTest, DeathOpensTheContinuePageWhileAResurrectionIsLeftElseThe
         EXPECT_EQ(windows().FindWindow("PlayerDeadWindow") != nullptr, resurrections == 0);
         EXPECT_EQ(gm().lastLevelWon(), resurrections ? std::nullopt : std::optional<bool>(false));
         windows().CloseWindow("ContinuePage");
+    }
+}
+
+TEST_F(FighterBaseTest, StartSpawnsTheInitialFireBuffWhileAResurrectionIsLeft) {
+    struct Case {
+        int upgradeLevel;
+        int resurrections;
+        bool spawned;
+    };
+    const Case cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}};
+    auto buff = tw->CreateDetached("InitialFire");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.upgradeLevel << ", " << c.resurrections);
+        BuildFighter(false, [&](FighterBase& f) {
+            f.initialFireRateBuffPrefab = buff.get();
+            f.gameObject().AddComponent<Flashing>();
+            GameObject* thruster = tw->CreateGameObject("Thruster");
+            thruster->transform().SetParent(&f.transform());
+            thruster->AddComponent<FakeNudge>();
+        });
+        AddSection(1000);
+        gm().gameData->SetPrincipleBuffLevel("initialfire", c.upgradeLevel);
+        gm().maxResurrectionCount = c.resurrections;
+        StartLevel();
+        tw.Step();
+        GameObject* copy = tw->Find("InitialFire(Clone)");
+        EXPECT_EQ(copy != nullptr, c.spawned);
+        if (copy)
+            tw->DestroyImmediate(copy);
+        const auto& along = Fighter()->GetComponent<Flashing>()->alsoFlahingObject;
+        EXPECT_EQ(along.size(), c.resurrections > 0 ? 1u : 0u) << "the thruster flashes along";
+        gm().players[0]->DestroyGameObject();
+        tw.Frame();
     }
 }
 
