@@ -47,8 +47,8 @@ protected:
             return;
         Vexa::BuffValue value;
         value.baseValue = 1;
-        Vexa::BuffContainer* c = buffs == 1 ? Vexa::BuffContainer::GetBuffContainer(&gameObject())
-                                            : container_.get();
+        Vexa::BuffContainer* c =
+            buffs == 1 ? Vexa::BuffContainer::GetBuffContainer(&gameObject()) : container_.get();
         if (c)
             c->Eval(value, "movespeed");
         speed = value.Value();
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
             ConsoleReporter::ReportRuns(runs);
             for (const Run& run : runs) {
                 const double ns = run.GetAdjustedRealTime() * 1000.0 / kObjects; // µs → ns
-                const std::string& args = run.run_name.args; // "moving/buffs"
+                const std::string& args = run.run_name.args;                     // "moving/buffs"
                 gTotals[RowName(args[0] == '1', args[2] - '0')].nsPerObjectStep = ns;
             }
         }

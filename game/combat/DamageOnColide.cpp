@@ -68,8 +68,8 @@ void DamageOnColide::OnTriggerEnter2D(engine::Collider2D& other) {
     const engine::GameObject* popup = damagePopup.get();
     if (!popup)
         return;
-    engine::GameObject* copy = world().Instantiate(*popup, transform().position(),
-                                                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    engine::GameObject* copy =
+        world().Instantiate(*popup, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (!copy)
         return;
     const int k = world().random().Range(120, 140);

@@ -11,14 +11,14 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/platform/Haptics.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/Renderer.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 #include "game/buffs/BuffContainer.h"
 #include "game/buffs/PlayerWeaponBoost.h"
 #include "game/combat/ControllerBase.h"
@@ -130,7 +130,8 @@ void FighterBase::FixedUpdate() {
         enemyKilledClock_ -= dt;
     if (enemyKilledClock_ <= 0)
         if (const engine::GameObject* node = weaponNode.get())
-            ForEachComponentBelow<WeaponBase>(*node, [](WeaponBase& weapon) { weapon.SetEnabled(false); });
+            ForEachComponentBelow<WeaponBase>(*node,
+                                              [](WeaponBase& weapon) { weapon.SetEnabled(false); });
 }
 
 void FighterBase::Start() {
@@ -222,7 +223,8 @@ void FighterBase::DropPowerUpPackage() {
                                   : nullptr;
     if (!boost || boost->stacks <= 0)
         return;
-    const std::size_t index = static_cast<std::size_t>(std::min(boost->maxStacks, boost->stacks) - 1);
+    const std::size_t index =
+        static_cast<std::size_t>(std::min(boost->maxStacks, boost->stacks) - 1);
     if (index >= fighterDeadBuffPackage.size())
         return;
     if (const engine::GameObject* package = fighterDeadBuffPackage[index].get())
@@ -236,7 +238,8 @@ void FighterBase::Update() {
 
 void FighterBase::Blink() {
     const float now = static_cast<float>(world().time().time);
-    const bool blinking = !IsInvulnerable() && now - lastColliedByEnemyTime_ < voidAfterColliedByEnemy;
+    const bool blinking =
+        !IsInvulnerable() && now - lastColliedByEnemyTime_ < voidAfterColliedByEnemy;
     const bool on = !blinking || std::sin(now * blinkingSpeed) > 0;
     ForEachComponentBelow<engine::Renderer>(gameObject(), [on](engine::Renderer& renderer) {
         if (renderer.enabled() != on)
@@ -276,7 +279,8 @@ void FighterBase::CheckExit() {
         manager->ShowLevelFinishUI(false, 0.0f);
     if (const engine::GameObject* root = GetRoot()) {
         std::vector<engine::GameObject*> wingmen;
-        ForEachComponentBelow<Loadout>(*root, [&](Loadout& l) { wingmen.push_back(&l.gameObject()); });
+        ForEachComponentBelow<Loadout>(*root,
+                                       [&](Loadout& l) { wingmen.push_back(&l.gameObject()); });
         for (engine::GameObject* wingman : wingmen)
             world().Destroy(wingman);
     }

@@ -7,8 +7,7 @@ namespace Vexa {
 // Calls `f(T&)` on every live component of type T on `object` and on every object below it,
 // active or not, in hierarchy order. Allocates nothing, so physics-step code can use it; `f`
 // must not add or remove children or components on the way.
-template <class T, class F>
-void ForEachComponentBelow(const engine::GameObject& object, F&& f) {
+template <class T, class F> void ForEachComponentBelow(const engine::GameObject& object, F&& f) {
     for (const auto& c : object.components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isPendingDestroy())
             f(*t);

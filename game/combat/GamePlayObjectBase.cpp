@@ -205,9 +205,8 @@ bool GamePlayObjectBase::PlayArea(engine::Rect& area) const {
         return true;
     const glm::vec3 a = camera->ViewportToWorldPoint({0.0f, 0.0f, 0.0f});
     const glm::vec3 b = camera->ViewportToWorldPoint({1.0f, 1.0f, 0.0f});
-    area = engine::Rect::MinMaxRect(
-        std::min(area.xMin(), a.x), std::min(area.yMin(), a.y), std::max(area.xMax(), b.x),
-        std::max(area.yMax(), b.y));
+    area = engine::Rect::MinMaxRect(std::min(area.xMin(), a.x), std::min(area.yMin(), a.y),
+                                    std::max(area.xMax(), b.x), std::max(area.yMax(), b.y));
     return true;
 }
 
@@ -220,7 +219,8 @@ void GamePlayObjectBase::FixedUpdate() {
     if (PlayArea(area)) {
         const glm::vec2 p = PositionOf(transform());
         // The square has its corner at the position and grows towards +x and +y only.
-        const bool overlaps = engine::Rect(p.x, p.y, effectiveRadius, effectiveRadius).Overlaps(area);
+        const bool overlaps =
+            engine::Rect(p.x, p.y, effectiveRadius, effectiveRadius).Overlaps(area);
         if (overlaps)
             hasEverInsideBound_ = true;
         if (deadIfOutOfBound) {

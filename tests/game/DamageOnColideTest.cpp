@@ -60,8 +60,7 @@ protected:
         });
         return o->GetComponent<DamageOnColide>();
     }
-    template <class T>
-    T* Target(glm::vec2 at, const std::function<void(T&)>& configure = {}) {
+    template <class T> T* Target(glm::vec2 at, const std::function<void(T&)>& configure = {}) {
         GameObject* o = Trigger("Target", at, [&](GameObject& g) {
             auto* t = g.AddComponent<T>();
             t->maxHP = 1000;
@@ -91,8 +90,8 @@ TEST_F(DamageOnColideTest, LastingContact) {
     struct Case {
         const char* name;
         bool isSuper;
-        bool boss;   // an EnemyBase with isBoss; false with `enemy` a normal enemy
-        bool enemy;  // else a plain gameplay object
+        bool boss;  // an EnemyBase with isBoss; false with `enemy` a normal enemy
+        bool enemy; // else a plain gameplay object
         bool invulnerable2;
         bool dead;
         float window;
@@ -106,10 +105,9 @@ TEST_F(DamageOnColideTest, LastingContact) {
         {"super on a normal enemy: full", true, false, true, false, false, 0, 20, 10, 1},
         {"super on a plain object: full", true, false, false, false, false, 0, 20, 10, 1},
         {"plain on a boss: full", false, true, true, false, false, 0, 20, 10, 1},
-        {"forced invulnerability stops it, silently", false, false, false, true, false, 0, 0, 0,
-         0},
-        {"the window after a drop stops it, not the sound", false, false, false, false, false,
-         100, 10, 0, 1},
+        {"forced invulnerability stops it, silently", false, false, false, true, false, 0, 0, 0, 0},
+        {"the window after a drop stops it, not the sound", false, false, false, false, false, 100,
+         10, 0, 1},
         {"death does not stop it", false, false, false, false, true, 0, 10, 10, 1},
     };
     for (const Case& c : cases) {
@@ -154,13 +152,11 @@ TEST_F(DamageOnColideTest, EntryHitNamesTheSourcesOwnGameplayObject) {
         g.AddComponent<DamageOnColide>()->damageInfo.baseDamage = 30;
         g.AddComponent<GamePlayObjectBase>()->maxHP = 1;
     });
-    Trigger("Shot", {-0.3f, 0}, [](GameObject& g) {
-        g.AddComponent<DamageOnColide>()->damageInfo.baseDamage = 5;
-    });
+    Trigger("Shot", {-0.3f, 0},
+            [](GameObject& g) { g.AddComponent<DamageOnColide>()->damageInfo.baseDamage = 5; });
     tw.Step();
-    EXPECT_EQ(target->owners,
-              (std::vector<const GamePlayObjectBase*>{ram->GetComponent<GamePlayObjectBase>(),
-                                                       nullptr}));
+    EXPECT_EQ(target->owners, (std::vector<const GamePlayObjectBase*>{
+                                  ram->GetComponent<GamePlayObjectBase>(), nullptr}));
 }
 
 TEST_F(DamageOnColideTest, PopupShowsTheScaledDamageEvenWithNothingToHurt) {
@@ -201,13 +197,15 @@ TEST_F(DamageOnColideTest, ARecordWithoutDamageIsReportedOncePerTemplateAndDeals
     GamePlayObjectBase* target = Target<GamePlayObjectBase>({0, 0});
     tw.Step();
     for (int i = 0; i < 2; ++i)
-        Trigger("HarmlessSpike", {0.1f, 0}, [](GameObject& g) { g.AddComponent<DamageOnColide>(); });
+        Trigger("HarmlessSpike", {0.1f, 0},
+                [](GameObject& g) { g.AddComponent<DamageOnColide>(); });
     tw.Steps(3);
     const std::string line = "[damage] HarmlessSpike has no baseDamage: its contacts deal 0";
     const auto lines = tw.log().Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return l.find(line) != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+        1);
     EXPECT_EQ(target->Hp(), 1000);
 }
 

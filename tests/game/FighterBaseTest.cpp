@@ -23,9 +23,9 @@
 #include "game/combat/ControllerBase.h"
 #include "game/combat/FighterBase.h"
 #include "game/combat/Player.h"
+#include "game/effects/Flashing.h"
 #include "game/effects/RealShake.h"
 #include "game/level/LevelStatistics.h"
-#include "game/effects/Flashing.h"
 #include "game/loadout/Loadout.h"
 #include "game/movement/PositionNudge.h"
 #include "game/weapons/WeaponBase.h"
@@ -135,8 +135,7 @@ TEST_F(FighterBaseTest, Hits) {
     };
     const Case cases[] = {
         {"a plain hit", false, -1, false, 90, 1, true},
-        {"0.05 s after the shield ended: nothing but the kick", false, 0.05f, false, 100, 0,
-         false},
+        {"0.05 s after the shield ended: nothing but the kick", false, 0.05f, false, 100, 0, false},
         {"0.2 s after the shield ended: a plain hit", false, 0.2f, false, 90, 1, true},
         {"forced invulnerability: nothing but the kick", true, -1, false, 100, 0, false},
         {"inside the window after a drop: the sound, no drop, not hurt", false, -1, true, 99, 1,
@@ -297,7 +296,8 @@ TEST_F(FighterBaseTest, LevelEndPlaysTheExitOnceThenShowsTheWinScreen) {
         ASSERT_NE(fighter, nullptr);
         GameObject* root = fighter->GetRoot();
         engine::Ref<GameObject> wingman(&root->transform().Find("Wingman")->gameObject());
-        engine::Ref<ControllerBase> controller(fighter->GetAnchor()->GetComponent<FakeController>());
+        engine::Ref<ControllerBase> controller(
+            fighter->GetAnchor()->GetComponent<FakeController>());
         tw.Step();
         LevelInfo::Instance()->progress = LevelInfo::Instance()->Height();
 

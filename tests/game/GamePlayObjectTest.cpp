@@ -140,10 +140,15 @@ TEST_F(GamePlayObjectTest, HitPointWrites) {
         {"an unchanged value still notifies", false, 0, {50}, 50, {{50, 50}}, 0, false},
         {"a heal while invulnerable passes", true, 0, {70}, 70, {{50, 70}}, 0, false},
         {"a drop while invulnerable is dropped silently", true, 0, {20}, 50, {}, 0, false},
-        {"a second drop inside the window is refused", false, 1, {40, 30}, 40, {{50, 40}}, 1,
+        {"a second drop inside the window is refused",
+         false,
+         1,
+         {40, 30},
+         40,
+         {{50, 40}},
+         1,
          false},
-        {"a heal inside the window passes", false, 1, {40, 45}, 45, {{50, 40}, {40, 45}}, 1,
-         false},
+        {"a heal inside the window passes", false, 1, {40, 45}, 45, {{50, 40}, {40, 45}}, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,8 +323,8 @@ TEST_F(GamePlayObjectTest, PlayAreaSquareGrowsTowardsPlusXAndPlusYOnly) {
     };
     // Play area x in [-5, 5], y in [0, 20]; the square is 1 wide.
     const Case cases[] = {
-        {{-5.5f, 5}, true},  {{5.5f, 5}, false}, {{-6.5f, 5}, false}, {{4.5f, 5}, true},
-        {{0, -0.5f}, true},  {{0, 20.5f}, false}, {{0, -1.5f}, false}, {{0, 19.5f}, true},
+        {{-5.5f, 5}, true}, {{5.5f, 5}, false},  {{-6.5f, 5}, false}, {{4.5f, 5}, true},
+        {{0, -0.5f}, true}, {{0, 20.5f}, false}, {{0, -1.5f}, false}, {{0, 19.5f}, true},
     };
     MakeLevel();
     for (const Case& c : cases) {
