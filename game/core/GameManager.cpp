@@ -10,6 +10,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
+#include "game/buffs/BuffObj.h"
 #include "game/buffs/PrincipleBuff.h"
 #include "game/combat/Player.h"
 #include "game/core/Currency.h"
@@ -54,8 +55,10 @@ ENGINE_REFLECT(GameManager, engine::Behaviour, r) {
         .Field("freeCoinsTimeSpanInMiniutes", &GameManager::freeCoinsTimeSpanInMiniutes)
         .Field("superCardCollectTimeSpanInMiniutes",
                &GameManager::superCardCollectTimeSpanInMiniutes)
+        .Field("superCardMagnetBuff", &GameManager::superCardMagnetBuff)
         .Field("superCardEffectPrefab", &GameManager::superCardEffectPrefab)
         .Field("superCardPowerupBoostStacks", &GameManager::superCardPowerupBoostStacks)
+        .Field("superCardPowerupBoostBuff", &GameManager::superCardPowerupBoostBuff)
         .Field("spawnBloodPackAfterEnemyDead", &GameManager::spawnBloodPackAfterEnemyDead)
         .Field("levelRestarterPrefab", &GameManager::levelRestarterPrefab)
         .Field("bloodPackPrefab", &GameManager::bloodPackPrefab)

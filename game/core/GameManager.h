@@ -23,6 +23,7 @@ namespace Vexa {
 
 class Assembly;
 class AudioController;
+class BuffObj;
 class CameraConfig;
 class FighterDescription;
 class FighterPropertyDef;
@@ -81,8 +82,11 @@ public:
     engine::Ref<engine::GameObject> savedGameConflictResolvingWindowPrefab;
     int freeCoinsTimeSpanInMiniutes = 30;
     int superCardCollectTimeSpanInMiniutes = 0;
+    // Buff of the magnet super card.
+    engine::Ref<BuffObj> superCardMagnetBuff;
     engine::Ref<engine::GameObject> superCardEffectPrefab;
     int superCardPowerupBoostStacks = 0;
+    engine::Ref<BuffObj> superCardPowerupBoostBuff;
     // While set, killed enemies drop `bloodPackPrefab`; reset at level start.
     bool spawnBloodPackAfterEnemyDead = false;
     engine::Ref<engine::GameObject> levelRestarterPrefab;
