@@ -490,9 +490,11 @@ TEST_F(LevelSpeedByDifficulty, EachSectionRunsAtItsDifficultysSpeedAndAStalledOn
         int difficulty;
         float progress, target;
     };
-    const Case cases[] = {{0, 2, 1},     {2, 2, 1},    {0, 7, 2}, {1, 7, 2.5f},
-                          {2, 7, 3},     {3, 7, 3.5f}, {5, 7, 2}, {0, 17, 2},
-                          {1, 17, 2.5f}, {2, 17, 4},   {5, 17, 2}};
+    // Section edges belong to the upper section; beyond either end is the last section.
+    const Case cases[] = {{0, 2, 1},    {2, 2, 1},  {0, 4.99f, 1}, {0, 5, 2},  {0, 7, 2},
+                          {1, 7, 2.5f}, {2, 7, 3},  {3, 7, 3.5f},  {5, 7, 2},  {2, 14.99f, 3},
+                          {2, 15, 4},   {0, 17, 2}, {1, 17, 2.5f}, {5, 17, 2}, {2, 100, 4},
+                          {0, -1, 2},   {2, -1, 4}};
     for (const Case& c : cases) {
         gm().currentLevelDifficulty = c.difficulty;
         info.progress = c.progress;
