@@ -7,13 +7,14 @@ namespace engine {
 
 ENGINE_REFLECT(Behaviour, Component, r) { r.Field("enabled", &Behaviour::enabled_); }
 
-Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {
+Behaviour::Behaviour(const Behaviour& other)
+    : Component(other), IRoutineOwner(other), enabled_(other.enabled_) {
     behaviour_ = this;
 }
 
 Behaviour::~Behaviour() {
     if (GameObject* owner = gameObjectOrNull()) {
-        if (usedRoutines_) owner->world().routines().StopAll(this);
+        if (liveRoutineCount() > 0) owner->world().routines().StopAll(this);
         if (usedInvokes_) owner->world().invokes().CancelInvoke(this);
     }
 }
@@ -27,7 +28,6 @@ void Behaviour::SetEnabled(bool enabled) {
 bool Behaviour::isActiveAndEnabled() const { return Component::isActiveAndEnabled(); }
 
 CoroutineHandle Behaviour::StartCoroutine(Routine routine) {
-    usedRoutines_ = true;
     return world().routines().Start(this, std::move(routine));
 }
 

@@ -59,17 +59,15 @@ private:
 
     bool enabled_ = true;
     bool started_ = false;
-    // Whether it ever started a routine or scheduled an invoke: most never do, and then
-    // switching them off need not search the schedulers.
-    bool usedRoutines_ = false;
+    // Whether it ever scheduled an invoke: most never do, and then destroying them need not
+    // search the invoke scheduler.
     bool usedInvokes_ = false;
     // Slot in the world's pending-start list (-1: not waiting to start).
     int pendingStartIndex_ = -1;
     // Index of this behaviour in the world's FixedUpdate, Update and LateUpdate lists (-1: absent).
     std::array<int, 3> listIndex_{-1, -1, -1};
-    // The slot it last left in each list, and the list layout it was valid for.
+    // The slot it last left in each list (a hint: the list checks that the hole is still its own).
     std::array<int, 3> listHole_{-1, -1, -1};
-    std::array<std::uint32_t, 3> listHoleLayout_{0, 0, 0};
 };
 
 } // namespace engine

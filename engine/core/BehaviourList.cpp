@@ -6,46 +6,26 @@
 
 namespace engine {
 
-namespace {
-constexpr int kPendingIndex = -2;
-
-bool RunsBefore(const Behaviour* a, const Behaviour* b) {
-    const int oa = a->type().executionOrder, ob = b->type().executionOrder;
-    if (oa != ob) return oa < ob;
-    return a->creationSeq() < b->creationSeq();
+BehaviourList::Key BehaviourList::KeyOf(const Behaviour* b) {
+    return {b->type().executionOrder, b->creationSeq()};
 }
-} // namespace
 
-void BehaviourList::Add(Behaviour* b) {
-    int& index = b->listIndex_[slot_];
-    if (index != -1) return;
+void BehaviourList::AddSlow(Behaviour* b) {
     if (iterating_ > 0) {
-        index = kPendingIndex;
+        b->listIndex_[slot_] = kPendingIndex;
         pending_.push_back(b);
         return;
     }
-    // Back into the slot it left, when nothing has moved since: sorted order still holds there.
-    // Pooled objects switch on and off all the time; this keeps that O(1).
-    if (TakeHole(b)) return;
-    if (holes_ > 0) Compact();
-    // The common case (newest behaviour, highest order) appends without moving anything.
-    auto pos = std::upper_bound(entries_.begin(), entries_.end(), b, RunsBefore);
-    const std::size_t at = static_cast<std::size_t>(pos - entries_.begin());
-    entries_.insert(pos, b);
-    Reindex(at);
+    Place(b);
 }
 
-void BehaviourList::Remove(Behaviour* b) {
-    int& index = b->listIndex_[slot_];
-    if (index == kPendingIndex) {
-        std::erase(pending_, b);
-    } else if (index >= 0) {
-        entries_[static_cast<std::size_t>(index)] = nullptr;
-        ++holes_; // compacted before the next iteration or insertion
-        b->listHole_[slot_] = index;
-        b->listHoleLayout_[slot_] = layout_;
-    }
-    index = -1;
+void BehaviourList::RemovePending(Behaviour* b) { std::erase(pending_, b); }
+
+void BehaviourList::Forget(Behaviour* b) {
+    Remove(b);
+    if (const std::ptrdiff_t hole = OwnHole(b); hole >= 0)
+        keys_[static_cast<std::size_t>(hole)].orphan = true;
+    b->listHole_[slot_] = -1;
 }
 
 void BehaviourList::BeginIteration() {
@@ -57,44 +37,53 @@ void BehaviourList::EndIteration() {
     if (--iterating_ == 0) Flush();
 }
 
-bool BehaviourList::TakeHole(Behaviour* b) {
-    const int hole = b->listHole_[slot_];
-    if (hole < 0 || b->listHoleLayout_[slot_] != layout_ ||
-        static_cast<std::size_t>(hole) >= entries_.size() ||
-        entries_[static_cast<std::size_t>(hole)])
-        return false;
-    entries_[static_cast<std::size_t>(hole)] = b;
-    b->listIndex_[slot_] = hole;
-    --holes_;
-    return true;
+void BehaviourList::Place(Behaviour* b) {
+    if (TakeOwnHole(b)) return;
+    const Key key = KeyOf(b);
+    const auto pos = std::upper_bound(keys_.begin(), keys_.end(), key);
+    const auto at = static_cast<std::size_t>(pos - keys_.begin());
+    // A free hole on either side of its place takes it without breaking the order.
+    for (const std::size_t near : {at - 1, at}) {
+        if (near < entries_.size() && !entries_[near] && keys_[near].orphan) {
+            keys_[near] = key;
+            Fill(near, b);
+            return;
+        }
+    }
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), b);
+    keys_.insert(pos, key);
+    Reindex(at);
 }
 
 void BehaviourList::Compact() {
-    std::erase(entries_, nullptr);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i]) continue;
+        entries_[kept] = entries_[i];
+        keys_[kept] = keys_[i];
+        ++kept;
+    }
+    entries_.resize(kept);
+    keys_.resize(kept);
     holes_ = 0;
     Reindex(0);
 }
 
 void BehaviourList::Flush() {
-    for (Behaviour*& b : pending_)
-        if (TakeHole(b)) b = nullptr;
-    std::erase(pending_, nullptr);
     if (pending_.empty()) return;
-    if (holes_ > 0) Compact();
-    for (Behaviour* b : pending_) b->listIndex_[slot_] = -1;
-    std::stable_sort(pending_.begin(), pending_.end(), RunsBefore);
-    const std::size_t mid = entries_.size();
-    entries_.insert(entries_.end(), pending_.begin(), pending_.end());
+    // In order, so that newcomers behind everything else append.
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const Behaviour* a, const Behaviour* b) { return KeyOf(a) < KeyOf(b); });
+    for (Behaviour* b : pending_) {
+        b->listIndex_[slot_] = -1;
+        Place(b);
+    }
     pending_.clear();
-    std::inplace_merge(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(mid),
-                       entries_.end(), RunsBefore);
-    Reindex(0);
 }
 
 void BehaviourList::Reindex(std::size_t from) {
-    ++layout_; // indices moved: remembered holes no longer mark a place in the order
     for (std::size_t i = from; i < entries_.size(); ++i)
-        entries_[i]->listIndex_[slot_] = static_cast<int>(i);
+        if (Behaviour* b = entries_[i]) b->listIndex_[slot_] = static_cast<int>(i);
 }
 
 } // namespace engine

@@ -59,6 +59,8 @@ private:
     GameObject* gameObject_ = nullptr;
     Behaviour* behaviour_ = nullptr;
     std::uint64_t creationSeq_;
+    // The hooks its type overrides (TypeInfo::hooks), taken at its first activation.
+    std::uint32_t hooks_ = 0;
     bool awoken_ = false;
     bool live_ = false; // OnEnable ran and OnDisable has not run since
     bool pendingDestroy_ = false;

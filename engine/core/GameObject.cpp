@@ -38,9 +38,8 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetTag(std::string tag) {
     if (tag == tag_) return;
-    std::string old = std::move(tag_);
     tag_ = std::move(tag);
-    world_->OnTagChanged(*this, old);
+    world_->OnTagChanged(*this);
 }
 
 void GameObject::SetLayer(int layer) {

@@ -15,6 +15,14 @@ class Component;
 class Transform;
 class Scene;
 class World;
+class GameObject;
+
+// The active objects of one tag in the order they became active, linked through the objects
+// themselves (the world's tag index): joining and leaving cost O(1) and allocate nothing.
+struct TagList {
+    GameObject* first = nullptr;
+    GameObject* last = nullptr;
+};
 
 // A node of a scene: name, tag, layer, activation, ordered children and components in
 // insertion order (the first is always its Transform). Created and destroyed through World.
@@ -83,6 +91,10 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::string tag_ = "Untagged";
+    // The world's list for tag_, null while untagged; prev/next link it there while inTagIndex_.
+    TagList* tagList_ = nullptr;
+    GameObject* tagPrev_ = nullptr;
+    GameObject* tagNext_ = nullptr;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

@@ -7,11 +7,19 @@
 namespace engine {
 template <class T>
 class TypeBuilder;
+class Component;
 class Behaviour;
 
+// Activation hooks a component type overrides, beside the per-phase bits: the world calls
+// OnEnable and OnDisable only on types that have them.
+inline constexpr std::uint32_t kHookOnEnable = 1u << 8;
+inline constexpr std::uint32_t kHookOnDisable = 1u << 9;
+
 namespace detail {
-// `&Self::Update` names Behaviour's own member unless some class on the way overrides it.
+// `&Self::Update` names Behaviour's own member (`&Self::OnEnable` Component's) unless some class
+// on the way overrides it.
 constexpr bool OverridesHook(void (Behaviour::*)()) { return false; }
+constexpr bool OverridesHook(void (Component::*)()) { return false; }
 template <class C>
 constexpr bool OverridesHook(void (C::*)()) {
     return true;
@@ -37,6 +45,18 @@ public:                                                                         
         if constexpr (requires { &Self::LateUpdate; })                                             \
             if (::engine::detail::OverridesHook(&Self::LateUpdate))                                \
                 mask |= ::engine::kHookLateUpdate;                                                 \
+        /* Out of reach only where a class on the way made its override private: call it. */      \
+        if constexpr (requires { &Self::OnEnable; }) {                                             \
+            if (::engine::detail::OverridesHook(&Self::OnEnable)) mask |= ::engine::kHookOnEnable; \
+        } else {                                                                                   \
+            mask |= ::engine::kHookOnEnable;                                                       \
+        }                                                                                          \
+        if constexpr (requires { &Self::OnDisable; }) {                                            \
+            if (::engine::detail::OverridesHook(&Self::OnDisable))                                 \
+                mask |= ::engine::kHookOnDisable;                                                  \
+        } else {                                                                                   \
+            mask |= ::engine::kHookOnDisable;                                                      \
+        }                                                                                          \
         return mask;                                                                               \
     }                                                                                              \
                                                                                                    \

@@ -86,6 +86,8 @@ CoroutineHandle RoutineScheduler::Start(IRoutineOwner* owner, Routine routine) {
     task.onStack = false;
     task.finished = false;
     ++liveCount_;
+    if (owner)
+        ++owner->liveRoutines_;
     Resume(task);
     return CoroutineHandle(task.id);
 }
@@ -97,6 +99,8 @@ void RoutineScheduler::Stop(CoroutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(IRoutineOwner* owner) {
+    if (owner && owner->liveRoutines_ == 0)
+        return; // the common case on every deactivation: nothing to search for
     BusyScope busy(*this);
     // By index: destroying frames runs destructors that may start or stop routines.
     for (std::size_t i = 0; i < tasks_.size(); ++i) {
@@ -175,14 +179,19 @@ void RoutineScheduler::StopTask(Task& task) {
     task.stoppedOwnerName = OwnerName(task);
     task.state = Task::State::StopPending;
     --liveCount_;
+    if (task.owner)
+        --task.owner->liveRoutines_;
 }
 
 void RoutineScheduler::Kill(Task& task) {
     assert(!task.onStack);
     if (task.state == Task::State::Dead)
         return;
-    if (task.state == Task::State::Active)
+    if (task.state == Task::State::Active) {
         --liveCount_;
+        if (task.owner)
+            --task.owner->liveRoutines_;
+    }
     task.state = Task::State::Dead;
     task.owner = nullptr;
     task.waiting = nullptr;

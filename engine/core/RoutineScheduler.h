@@ -18,8 +18,19 @@ public:
     virtual bool RoutinesMayRun() const = 0;          // false while disabled or pending destruction
     virtual std::string RoutineOwnerName() const = 0; // for error lines: "Type on 'ObjectName'"
 
+    // Its routines that have not ended or been stopped, counted by the scheduler: stopping all
+    // of them need not search the scheduler while there are none.
+    std::uint32_t liveRoutineCount() const { return liveRoutines_; }
+
 protected:
+    IRoutineOwner() = default;
+    IRoutineOwner(const IRoutineOwner&) {} // a copy owns no routines
+    IRoutineOwner& operator=(const IRoutineOwner&) { return *this; }
     ~IRoutineOwner() = default;
+
+private:
+    friend class RoutineScheduler;
+    std::uint32_t liveRoutines_ = 0;
 };
 
 // Filled by the world before each phase; the schedulers keep a pointer to it.

@@ -167,8 +167,11 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Neither local value depends on the other, so the subtree is marked once.
+    const Transform* par = parent();
+    localPosition_ = par ? par->InverseTransformPoint(p) : p;
+    localRotation_ = glm::normalize(par ? glm::inverse(par->rotation()) * q : q);
+    MarkDirty();
 }
 
 void Transform::SetUp(const glm::vec3& direction) {
@@ -222,7 +225,16 @@ void Transform::RotateZ(float degrees, Space relativeTo) {
 void Transform::MarkDirty() {
     hasChanged = true;
     dirty_ = true;
-    for (const auto& child : gameObject().children()) child->transform().MarkDirty();
+    // Leaves (most of a tree) are marked here rather than in a call of their own.
+    for (const auto& child : gameObject().children()) {
+        Transform& t = child->transform();
+        if (child->children().empty()) {
+            t.hasChanged = true;
+            t.dirty_ = true;
+        } else {
+            t.MarkDirty();
+        }
+    }
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_map>
 
 #include "engine/core/Behaviour.h"
@@ -175,7 +176,7 @@ void World::Destroy(Object* object, float delay) {
             return;
         }
         c->pendingDestroy_ = true;
-        if (Behaviour* b = c->asBehaviour()) UnregisterUpdates(*b);
+        if (Behaviour* b = c->asBehaviour()) ForgetUpdates(*b);
     } else {
         return;
     }
@@ -201,7 +202,7 @@ void World::MarkPendingDestroy(GameObject& object) {
     RemoveFromTagIndex(object);
     for (auto& c : object.components_) {
         c->pendingDestroy_ = true;
-        if (Behaviour* b = c->asBehaviour()) UnregisterUpdates(*b);
+        if (Behaviour* b = c->asBehaviour()) ForgetUpdates(*b);
     }
     for (auto& child : object.children_) MarkPendingDestroy(*child);
 }
@@ -245,9 +246,9 @@ void World::ForgetComponent(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
     if (Behaviour* b = c.asBehaviour()) {
-        UnregisterUpdates(*b);
+        ForgetUpdates(*b);
         DropPendingStart(*b);
-        if (b->usedRoutines_) routines_.StopAll(b);
+        if (b->liveRoutineCount() > 0) routines_.StopAll(b);
         if (b->usedInvokes_) invokes_.CancelInvoke(b);
     }
     if (c.awoken_) {
@@ -291,14 +292,31 @@ void World::Reparent(GameObject& object, GameObject* newParent) {
 
 // --- Activation ------------------------------------------------------------------------------
 
-std::vector<GameObject*>& World::BorrowScratch() {
-    if (scratchDepth_ == scratch_.size()) scratch_.emplace_back();
-    auto& v = scratch_[scratchDepth_++];
+inline std::vector<GameObject*>& World::BorrowScratch() {
+    if (scratchDepth_ == scratch_.size())
+        scratch_.push_back(std::make_unique<std::vector<GameObject*>>());
+    auto& v = *scratch_[scratchDepth_++];
     v.clear();
     return v;
 }
 
-void World::ReturnScratch() { --scratchDepth_; }
+inline void World::ReturnScratch() { --scratchDepth_; }
+
+// Parents first, children in order (what a recursion would do, without a call per object);
+// descends only below the objects `visit` accepts. `visit` never calls back into the world, so
+// one stack serves every walk.
+template <class Visit>
+void World::VisitPreOrder(GameObject& root, Visit&& visit) {
+    std::vector<GameObject*>& stack = visitStack_;
+    stack.push_back(&root);
+    while (!stack.empty()) {
+        GameObject& o = *stack.back();
+        stack.pop_back();
+        if (!visit(o)) continue;
+        for (auto child = o.children_.rbegin(); child != o.children_.rend(); ++child)
+            stack.push_back(child->get());
+    }
+}
 
 void World::OnActiveChanged(GameObject& object) {
     const GameObject* parent = object.parent_;
@@ -310,6 +328,75 @@ void World::OnActiveChanged(GameObject& object) {
         DeactivateTree(object);
 }
 
+// The hot part of activation is inline below: pooled copies switch on and off all the time, so
+// each component that only goes live again costs a few flag tests, its list slots and the hooks
+// its type actually has.
+
+namespace {
+constexpr std::uint32_t kPhaseHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate;
+static_assert(kHookFixedUpdate == 1 && kHookUpdate == 2 && kHookLateUpdate == 4,
+              "phase bit i is list i");
+} // namespace
+
+// Only the lists of the phases its type has: usually one.
+inline void World::RegisterUpdates(Behaviour& b) {
+    for (std::uint32_t bits = b.hooks_ & kPhaseHooks; bits != 0; bits &= bits - 1)
+        lists_[std::countr_zero(bits)].Add(&b);
+}
+
+inline void World::UnregisterUpdates(Behaviour& b) {
+    for (std::uint32_t bits = b.hooks_ & kPhaseHooks; bits != 0; bits &= bits - 1)
+        lists_[std::countr_zero(bits)].Remove(&b);
+}
+
+// Destruction: the behaviour never comes back, so its slots are free for others.
+void World::ForgetUpdates(Behaviour& b) {
+    for (std::uint32_t bits = b.hooks_ & kPhaseHooks; bits != 0; bits &= bits - 1)
+        lists_[std::countr_zero(bits)].Forget(&b);
+}
+
+inline void World::EnableComponent(Component& c) {
+    c.live_ = true;
+    if (Behaviour* b = c.asBehaviour()) {
+        if (b->started_)
+            RegisterUpdates(*b);
+        else
+            QueueStart(*b);
+    }
+    if (c.hooks_ & kHookOnEnable) CallHook(c, &Component::OnEnable, "OnEnable");
+}
+
+inline void World::DisableComponent(Component& c) {
+    c.live_ = false;
+    if (Behaviour* b = c.asBehaviour()) {
+        UnregisterUpdates(*b);
+        if (b->liveRoutineCount() > 0) routines_.StopAll(b);
+    }
+    if (c.hooks_ & kHookOnDisable) CallHook(c, &Component::OnDisable, "OnDisable");
+}
+
+inline void World::ActivateComponent(Component& c) {
+    if (c.pendingDestroy_ || c.destroyed_ || c.live_) return;
+    if (!c.awoken_) {
+        AwakeComponent(c);
+        if (!c.gameObject_->activeInHierarchy_ || c.live_ || c.pendingDestroy_) return;
+    }
+    const Behaviour* b = c.asBehaviour();
+    if (!b || b->enabled_) EnableComponent(c);
+}
+
+void World::AwakeComponent(Component& c) {
+    c.awoken_ = true;
+    c.hooks_ = c.type().hooks;
+    CallHook(c, &Component::Awake, "Awake");
+}
+
+void World::QueueStart(Behaviour& b) {
+    if (b.pendingStartIndex_ >= 0) return;
+    b.pendingStartIndex_ = static_cast<int>(pendingStarts_.size());
+    pendingStarts_.push_back(&b);
+}
+
 void World::ActivateTree(GameObject& root) {
     {
         const GameObject* parent = root.parent_;
@@ -317,20 +404,20 @@ void World::ActivateTree(GameObject& root) {
         if (!root.activeSelf_ || !parentActive || root.activeInHierarchy_ || root.destroying_)
             return;
     }
-    // Flags first, so every object of the subtree is active when the first hook runs.
+    // Flags and tags first, so the whole subtree is active and findable when the first hook runs.
     std::vector<GameObject*>& woken = BorrowScratch();
-    auto collect = [&woken](auto& self, GameObject& o) -> void {
-        if (!o.activeSelf_ || o.activeInHierarchy_ || o.destroying_) return;
+    VisitPreOrder(root, [this, &woken](GameObject& o) {
+        if (!o.activeSelf_ || o.activeInHierarchy_ || o.destroying_) return false;
         o.activeInHierarchy_ = true;
+        if (o.tagList_ && !o.pendingDestroy_) AddToTagIndex(o);
         woken.push_back(&o);
-        for (auto& child : o.children_) self(self, *child);
-    };
-    collect(collect, root);
-    for (GameObject* o : woken)
-        if (!o->pendingDestroy_) AddToTagIndex(*o);
+        return true;
+    });
+    // Components from 1: the transform, always first, has no activation hooks.
     for (std::size_t i = 0; i < woken.size(); ++i) {
         GameObject& o = *woken[i];
-        for (std::size_t k = 0; k < o.components_.size(); ++k) {
+        for (std::size_t k = 1; k < o.components_.size(); ++k) {
+            // A hook may have switched the object off again or destroyed it.
             if (!o.activeInHierarchy_ || o.pendingDestroy_) break;
             ActivateComponent(*o.components_[k]);
         }
@@ -341,52 +428,19 @@ void World::ActivateTree(GameObject& root) {
 void World::DeactivateTree(GameObject& root) {
     if (!root.activeInHierarchy_) return;
     std::vector<GameObject*>& sleeping = BorrowScratch();
-    auto collect = [&sleeping](auto& self, GameObject& o) -> void {
-        if (!o.activeInHierarchy_) return;
+    VisitPreOrder(root, [this, &sleeping](GameObject& o) {
+        if (!o.activeInHierarchy_) return false;
         o.activeInHierarchy_ = false;
+        if (o.inTagIndex_) RemoveFromTagIndex(o);
         sleeping.push_back(&o);
-        for (auto& child : o.children_) self(self, *child);
-    };
-    collect(collect, root);
-    for (GameObject* o : sleeping) RemoveFromTagIndex(*o);
+        return true;
+    });
     for (std::size_t i = 0; i < sleeping.size(); ++i) {
         GameObject& o = *sleeping[i];
-        for (std::size_t k = 0; k < o.components_.size(); ++k)
-            if (o.components_[k]->live_) DisableComponent(*o.components_[k]);
+        for (std::size_t k = 1; k < o.components_.size(); ++k)
+            if (Component& c = *o.components_[k]; c.live_) DisableComponent(c);
     }
     ReturnScratch();
-}
-
-void World::ActivateComponent(Component& c) {
-    if (c.pendingDestroy_ || c.destroyed_) return;
-    if (!c.awoken_) {
-        c.awoken_ = true;
-        CallHook(c, &Component::Awake, "Awake");
-    }
-    if (c.gameObject_->activeInHierarchy_ && c.enabledFlag() && !c.live_ && !c.pendingDestroy_)
-        EnableComponent(c);
-}
-
-void World::EnableComponent(Component& c) {
-    c.live_ = true;
-    if (Behaviour* b = c.asBehaviour()) {
-        if (b->started_) {
-            RegisterUpdates(*b);
-        } else if (b->pendingStartIndex_ < 0) {
-            b->pendingStartIndex_ = static_cast<int>(pendingStarts_.size());
-            pendingStarts_.push_back(b);
-        }
-    }
-    CallHook(c, &Component::OnEnable, "OnEnable");
-}
-
-void World::DisableComponent(Component& c) {
-    c.live_ = false;
-    if (Behaviour* b = c.asBehaviour()) {
-        UnregisterUpdates(*b);
-        if (b->usedRoutines_) routines_.StopAll(b);
-    }
-    CallHook(c, &Component::OnDisable, "OnDisable");
 }
 
 void World::OnEnabledChanged(Behaviour& b) {
@@ -399,17 +453,6 @@ void World::OnEnabledChanged(Behaviour& b) {
 
 void World::OnComponentAdded(Component& c) {
     if (c.gameObject_->activeInHierarchy_) ActivateComponent(c);
-}
-
-void World::RegisterUpdates(Behaviour& b) {
-    const std::uint32_t hooks = b.type().hooks;
-    if (hooks & kHookFixedUpdate) lists_[0].Add(&b);
-    if (hooks & kHookUpdate) lists_[1].Add(&b);
-    if (hooks & kHookLateUpdate) lists_[2].Add(&b);
-}
-
-void World::UnregisterUpdates(Behaviour& b) {
-    for (auto& list : lists_) list.Remove(&b);
 }
 
 void World::DropPendingStart(Behaviour& b) {
@@ -468,36 +511,39 @@ void World::ReportHookException(const Component& c, const char* hook) {
 // --- Tags ------------------------------------------------------------------------------------
 
 void World::AddToTagIndex(GameObject& o) {
-    if (o.inTagIndex_ || o.tag_ == "Untagged") return;
-    tagIndex_[o.tag_].push_back(&o);
+    TagList* list = o.tagList_;
+    if (!list || o.inTagIndex_) return;
+    o.tagPrev_ = list->last;
+    o.tagNext_ = nullptr;
+    (list->last ? list->last->tagNext_ : list->first) = &o;
+    list->last = &o;
     o.inTagIndex_ = true;
 }
 
 void World::RemoveFromTagIndex(GameObject& o) {
     if (!o.inTagIndex_) return;
-    auto it = tagIndex_.find(o.tag_);
-    if (it != tagIndex_.end()) std::erase(it->second, &o);
+    TagList& list = *o.tagList_;
+    (o.tagPrev_ ? o.tagPrev_->tagNext_ : list.first) = o.tagNext_;
+    (o.tagNext_ ? o.tagNext_->tagPrev_ : list.last) = o.tagPrev_;
+    o.tagPrev_ = o.tagNext_ = nullptr;
     o.inTagIndex_ = false;
 }
 
-void World::OnTagChanged(GameObject& o, const std::string& oldTag) {
-    if (o.inTagIndex_) {
-        auto it = tagIndex_.find(oldTag);
-        if (it != tagIndex_.end()) std::erase(it->second, &o);
-        o.inTagIndex_ = false;
-    }
+void World::OnTagChanged(GameObject& o) {
+    RemoveFromTagIndex(o);
+    o.tagList_ = o.tag_ == "Untagged" ? nullptr : &tagIndex_[o.tag_];
     if (o.activeInHierarchy_ && !o.pendingDestroy_) AddToTagIndex(o);
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     auto it = tagIndex_.find(tag);
-    if (it == tagIndex_.end() || it->second.empty()) return nullptr;
-    return it->second.front();
+    return it == tagIndex_.end() ? nullptr : it->second.first;
 }
 
 void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
     auto it = tagIndex_.find(tag);
-    if (it != tagIndex_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    if (it == tagIndex_.end()) return;
+    for (GameObject* o = it->second.first; o; o = o->tagNext_) out.push_back(o);
 }
 
 GameObject* World::Find(std::string_view nameOrPath) const {

@@ -159,7 +159,7 @@ public:
     void OnActiveChanged(GameObject& object);
     void OnEnabledChanged(Behaviour& behaviour);
     void OnComponentAdded(Component& component);
-    void OnTagChanged(GameObject& object, const std::string& oldTag);
+    void OnTagChanged(GameObject& object);
     // Moves `object` under `newParent` (or to the root of its scene) and updates activation.
     void Reparent(GameObject& object, GameObject* newParent);
     void ReportHookException(const Component& component, const char* hook);
@@ -184,13 +184,18 @@ private:
     template <class F>
     static void ForEachInTree(GameObject& root, bool includeInactive, F& f);
 
+    template <class Visit>
+    void VisitPreOrder(GameObject& root, Visit&& visit);
     void ActivateTree(GameObject& root);
     void DeactivateTree(GameObject& root);
     void ActivateComponent(Component& c);
+    void AwakeComponent(Component& c);
+    void QueueStart(Behaviour& b);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void RegisterUpdates(Behaviour& b);
     void UnregisterUpdates(Behaviour& b);
+    void ForgetUpdates(Behaviour& b);
     void RunPendingStarts();
     void DropPendingStart(Behaviour& b);
     void CompactPendingStarts(std::size_t from);
@@ -245,9 +250,12 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tagIndex_;
-    std::deque<std::vector<GameObject*>> scratch_; // deque: borrowed vectors stay put while nesting
+    // Lists are never erased: objects point at theirs (unordered_map nodes stay put).
+    std::unordered_map<std::string, TagList, StringHash, std::equal_to<>> tagIndex_;
+    // Boxed: borrowed vectors stay put while nested activations borrow more.
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> scratch_;
     std::size_t scratchDepth_ = 0;
+    std::vector<GameObject*> visitStack_;
 
     bool inTick_ = false;
     bool quitRequested_ = false;

@@ -1,6 +1,8 @@
 #include "game/pool/ObjectPool.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <stdexcept>
 
 #include "engine/core/Transform.h"
@@ -48,7 +50,9 @@ void ObjectPool::CreateObjectInPool() {
     copy->SetActive(false);
     if (auto* poolable = copy->GetComponent<IPoolableObject>())
         poolable->SetPool(shared_from_this());
-    CachedListeners(*copy); // found now, so that no take allocates
+    CopyRecord& record = copies_[copy->instanceId()];
+    record.queued = true;
+    CurrentListeners(*copy, record); // found now, so that no take allocates
 }
 
 void ObjectPool::Expand() {
@@ -60,7 +64,7 @@ void ObjectPool::Expand() {
     maxAmmount += step;
 }
 
-engine::GameObject* ObjectPool::DoGetObjectFromPool() {
+engine::GameObject* ObjectPool::DoGetObjectFromPool(CopyRecord** record) {
     if (cleared_)
         return nullptr;
     if (pooledObjects.empty()) {
@@ -71,13 +75,21 @@ engine::GameObject* ObjectPool::DoGetObjectFromPool() {
             return nullptr;
     }
     const engine::Ref<engine::GameObject> entry = pooledObjects.Dequeue();
+    const auto it = copies_.find(entry.id());
     engine::GameObject* obj = entry.get();
     // An object already on its way out counts as gone: it would vanish at the end of the frame.
     if (obj && !obj->isPendingDestroy()) {
+        CopyRecord* found = it != copies_.end() ? &it->second : nullptr;
+        if (found)
+            found->queued = false;
         obj->SetActive(true);
+        // Records stay where they are (unordered_map) unless a hook cleared the pool.
+        if (record)
+            *record = cleared_ ? nullptr : found;
         return obj;
     }
-    listenerCache_.erase(entry.id());
+    if (it != copies_.end())
+        copies_.erase(it);
     if (const engine::GameObject* original = objectToPool.get())
         engine::Log::Error("object from pool is null reference , Pool: {0}", original->name());
     else
@@ -86,30 +98,37 @@ engine::GameObject* ObjectPool::DoGetObjectFromPool() {
 }
 
 engine::GameObject* ObjectPool::GetObjectFromPool() {
-    engine::GameObject* obj = DoGetObjectFromPool();
-    ObjectJustOutofPool(obj);
+    CopyRecord* record = nullptr;
+    engine::GameObject* obj = DoGetObjectFromPool(&record);
+    if (obj)
+        Unpool(*obj, record);
     return obj;
 }
 
 engine::GameObject* ObjectPool::GetObjectFromPool(const glm::vec3& position,
                                                   PreProcessUnPolledObject preProcess) {
-    engine::GameObject* obj = DoGetObjectFromPool();
+    CopyRecord* record = nullptr;
+    engine::GameObject* obj = DoGetObjectFromPool(&record);
     if (!obj)
         return nullptr;
     obj->transform().SetPosition(position);
-    if (preProcess)
+    if (preProcess) {
         preProcess(*obj);
-    ObjectJustOutofPool(obj);
+        if (cleared_)
+            record = nullptr;
+    }
+    Unpool(*obj, record);
     return obj;
 }
 
 engine::GameObject* ObjectPool::GetObjectFromPool(const glm::vec3& position,
                                                   const glm::quat& rotation) {
-    engine::GameObject* obj = DoGetObjectFromPool();
+    CopyRecord* record = nullptr;
+    engine::GameObject* obj = DoGetObjectFromPool(&record);
     if (!obj)
         return nullptr;
     obj->transform().SetPositionAndRotation(position, rotation);
-    ObjectJustOutofPool(obj);
+    Unpool(*obj, record);
     return obj;
 }
 
@@ -118,28 +137,43 @@ engine::GameObject* ObjectPool::GetObjectFromPoolDefered() {
 }
 
 void ObjectPool::ObjectJustOutofPool(engine::GameObject* obj) {
-    if (!obj || obj->isPendingDestroy())
+    if (obj)
+        Unpool(*obj, nullptr);
+}
+
+void ObjectPool::Unpool(engine::GameObject& obj, CopyRecord* record) {
+    if (obj.isPendingDestroy())
         return;
-    obj->SetActive(true);
-    Notify(*obj, &IPoolAware::OnUnpooled);
+    obj.SetActive(true);
+    if (!record || cleared_)
+        record = &copies_[obj.instanceId()];
+    Notify(obj, *record, &IPoolAware::OnUnpooled);
 }
 
 void ObjectPool::ReturnObjectToPool(engine::GameObject* obj) {
     if (!obj)
         throw std::invalid_argument("object is null");
-    if (pooledObjects.Contains(*obj)) {
-        engine::Log::Error("object already pooled");
-        return;
-    }
     if (cleared_) {
         // Its pool was forgotten at a level change: nothing would ever take it again.
         obj->world().Destroy(obj);
         return;
     }
+    CopyRecord& record = copies_[obj->instanceId()];
+    if (record.queued) {
+        engine::Log::Error("object already pooled");
+        return;
+    }
     obj->transform().SetParent(nullptr);
     obj->SetActive(false);
+    if (cleared_) {
+        // Cleared by one of its own hooks just now.
+        obj->world().Destroy(obj);
+        return;
+    }
+    // `record` still stands: only a clear erases the records of live copies.
     pooledObjects.Enqueue(obj);
-    Notify(*obj, &IPoolAware::OnPooled);
+    record.queued = true;
+    Notify(*obj, record, &IPoolAware::OnPooled);
 }
 
 void ObjectPool::Clear() {
@@ -147,49 +181,61 @@ void ObjectPool::Clear() {
         if (engine::GameObject* obj = pooledObjects.At(static_cast<std::size_t>(i)).get())
             obj->world().Destroy(obj);
     pooledObjects.Clear();
-    listenerCache_.clear();
+    copies_.clear();
     cleared_ = true;
 }
 
 const std::vector<ObjectPool::Listener>&
-ObjectPool::CachedListeners(const engine::GameObject& obj) {
+ObjectPool::CurrentListeners(const engine::GameObject& obj, CopyRecord& record) {
     const auto& components = obj.components();
-    CopyListeners& cached = listenerCache_[obj.instanceId()];
-    bool same = cached.components.size() == components.size();
+    bool same = record.components.size() == components.size();
     for (std::size_t i = 0; same && i < components.size(); ++i)
-        same = cached.components[i] == components[i]->instanceId() &&
+        same = record.components[i] == components[i]->instanceId() &&
                !components[i]->isPendingDestroy();
     if (!same) {
-        cached.components.clear();
-        cached.listeners.clear();
+        record.components.clear();
+        record.listeners.clear();
         for (const auto& component : components) {
-            cached.components.push_back(component->instanceId());
+            record.components.push_back(component->instanceId());
             if (!component->isPendingDestroy())
                 if (auto* aware = dynamic_cast<IPoolAware*>(component.get()))
-                    cached.listeners.push_back({component->instanceId(), aware});
+                    record.listeners.push_back({component->instanceId(), aware});
         }
     }
-    return cached.listeners;
+    return record.listeners;
 }
 
-void ObjectPool::Notify(engine::GameObject& obj, void (IPoolAware::*callback)()) {
+void ObjectPool::Notify(engine::GameObject& obj, CopyRecord& record,
+                        void (IPoolAware::*callback)()) {
+    const std::vector<Listener>& current = CurrentListeners(obj, record);
+    // The calls go over a copy of the list: a callback may give this very object back, which
+    // rebuilds it. A copy usually has one or two listeners; those fit on the stack.
+    const auto call = [&](std::span<const Listener> listeners) {
+        for (const Listener& listener : listeners) {
+            // An earlier callback may have removed a later listener.
+            const auto* component = static_cast<const engine::Component*>(
+                engine::ObjectTable::Resolve(listener.component));
+            if (component && !component->isPendingDestroy())
+                (listener.target->*callback)();
+        }
+    };
+    constexpr std::size_t kOnStack = 4;
+    if (current.size() <= kOnStack) {
+        std::array<Listener, kOnStack> copy;
+        std::copy(current.begin(), current.end(), copy.begin());
+        call(std::span<const Listener>(copy.data(), current.size()));
+        return;
+    }
+    // One list per nesting level, kept for the next time: no allocation in steady state.
     if (notifyDepth_ == listeners_.size())
         listeners_.emplace_back();
-    // A copy of the cached list: a callback may give this very object back and rebuild it.
     std::vector<Listener>& list = listeners_[notifyDepth_++];
     struct DepthGuard {
         std::size_t& depth;
         ~DepthGuard() { --depth; }
     } guard{notifyDepth_};
-    const std::vector<Listener>& cached = CachedListeners(obj);
-    list.assign(cached.begin(), cached.end());
-    for (const Listener& listener : list) {
-        // An earlier callback may have removed a later listener.
-        const auto* component =
-            static_cast<const engine::Component*>(engine::ObjectTable::Resolve(listener.component));
-        if (component && !component->isPendingDestroy())
-            (listener.target->*callback)();
-    }
+    list.assign(current.begin(), current.end());
+    call(list);
 }
 
 } // namespace Vexa

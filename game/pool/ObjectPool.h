@@ -101,26 +101,30 @@ private:
         engine::ObjectId component;
         IPoolAware* target;
     };
-    // The IPoolAware components of one copy's root, found once: finding them costs a
-    // dynamic_cast per component, on every take and every give back.
-    struct CopyListeners {
-        std::vector<engine::ObjectId> components; // the root's components the list was made from
+    // What the pool keeps of one copy, so that neither a take nor a give back searches: its
+    // root's IPoolAware components (finding them costs a dynamic_cast per component), the
+    // components that list was made from, and whether the copy is in the queue.
+    struct CopyRecord {
+        std::vector<engine::ObjectId> components;
         std::vector<Listener> listeners;
+        bool queued = false;
     };
 
     void CreateObjectInPool();
     void Expand();
-    engine::GameObject* DoGetObjectFromPool();
+    // The copy taken, with its record (null for one the pool does not know).
+    engine::GameObject* DoGetObjectFromPool(CopyRecord** record = nullptr);
+    void Unpool(engine::GameObject& obj, CopyRecord* record);
     // Calls OnPooled or OnUnpooled on the IPoolAware components of `obj`.
-    void Notify(engine::GameObject& obj, void (IPoolAware::*callback)());
-    // The listeners of `obj` in component order, from the cache while its root has the same
-    // components.
-    const std::vector<Listener>& CachedListeners(const engine::GameObject& obj);
+    void Notify(engine::GameObject& obj, CopyRecord& record, void (IPoolAware::*callback)());
+    // The listeners of `obj` in component order, rebuilt when its root's components changed.
+    const std::vector<Listener>& CurrentListeners(const engine::GameObject& obj,
+                                                  CopyRecord& record);
 
     bool cleared_ = false;
-    std::unordered_map<engine::ObjectId, CopyListeners, ObjectIdHash> listenerCache_;
-    // One listener list per nesting level (a callback may take from or give back to this pool);
-    // a deque keeps outer levels in place while an inner one is added.
+    std::unordered_map<engine::ObjectId, CopyRecord, ObjectIdHash> copies_;
+    // For copies with many listeners: one list per nesting level (a callback may take from or
+    // give back to this pool); a deque keeps outer levels in place while an inner one is added.
     std::deque<std::vector<Listener>> listeners_;
     std::size_t notifyDepth_ = 0;
 };

@@ -70,6 +70,21 @@ public:
 };
 ENGINE_REFLECT(UpdateOnly, Behaviour, r) {}
 
+// Activation hooks overridden privately: a subclass cannot name them, yet they must be called.
+class PrivateHooks : public Behaviour {
+    ENGINE_OBJECT(PrivateHooks)
+
+private:
+    void OnEnable() override { Journal().push_back(gameObject().name() + ".OnEnable"); }
+    void OnDisable() override { Journal().push_back(gameObject().name() + ".OnDisable"); }
+};
+ENGINE_REFLECT(PrivateHooks, Behaviour, r) {}
+
+class BehindPrivateHooks : public PrivateHooks {
+    ENGINE_OBJECT(BehindPrivateHooks)
+};
+ENGINE_REFLECT(BehindPrivateHooks, PrivateHooks, r) {}
+
 std::vector<std::string> Take() {
     auto out = std::move(Journal());
     Journal().clear();
@@ -84,6 +99,13 @@ Lines TakeFixedUpdates() {
     for (auto& line : Take())
         if (line.ends_with(".FixedUpdate")) fixed.push_back(line);
     return fixed;
+}
+
+template <class Probe>
+GameObject* WithProbe(World& world, const char* name) {
+    GameObject* o = world.CreateGameObject(name);
+    o->AddComponent<Probe>();
+    return o;
 }
 
 class Lifecycle : public ::testing::Test {
@@ -243,6 +265,44 @@ TEST_F(Lifecycle, ReenabledBehavioursKeepTheirPlaceInTheOrder) {
               (Lines{"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate"}));
 }
 
+TEST_F(Lifecycle, OrderHoldsAcrossSlotsLeftByDestroyedAndSwitchedOffBehaviours) {
+    GameObject* a = WithProbe<LifeProbe>(tw.world(), "a");
+    GameObject* b = WithProbe<LifeProbe>(tw.world(), "b");
+    GameObject* c = WithProbe<LifeProbe>(tw.world(), "c");
+    GameObject* late = WithProbe<LateProbe>(tw.world(), "late");
+    GameObject* d = WithProbe<LifeProbe>(tw.world(), "d");
+    tw.Step();
+    // d's slot is free for good, c's and late's only lent: newcomers take their own places.
+    tw->DestroyImmediate(d);
+    c->SetActive(false);
+    late->SetActive(false);
+    WithProbe<LifeProbe>(tw.world(), "e");
+    WithProbe<EarlyProbe>(tw.world(), "early");
+    late->SetActive(true);
+    tw->DestroyImmediate(a);
+    WithProbe<LifeProbe>(tw.world(), "f");
+    c->SetActive(true);
+    tw.Step();
+    Take();
+    for (int round = 0; round < 2; ++round) {
+        tw.Step();
+        EXPECT_EQ(TakeFixedUpdates(), (Lines{"early.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate",
+                                             "e.FixedUpdate", "f.FixedUpdate",
+                                             "late.FixedUpdate"}));
+        // Switched off and on between steps, late first: each goes back into its own place.
+        for (GameObject* o : {late, b, c}) o->SetActive(false);
+        for (GameObject* o : {late, c, b}) o->SetActive(true);
+    }
+}
+
+TEST_F(Lifecycle, PrivatelyOverriddenActivationHooksAreCalledInSubclassesToo) {
+    GameObject* o = tw->CreateGameObject("O");
+    o->AddComponent<BehindPrivateHooks>();
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"O.OnEnable", "O.OnDisable", "O.OnEnable"}));
+}
+
 TEST_F(Lifecycle, OnlyOverriddenHooksAreDispatched) {
     tw->CreateGameObject("U")->AddComponent<UpdateOnly>();
     tw->CreateGameObject("P")->AddComponent<LifeProbe>();
@@ -357,6 +417,51 @@ TEST_F(Lifecycle, TagIndexFollowsActivationAndDestruction) {
     EXPECT_EQ(tw->FindWithTag("Player"), p);
     tw->Destroy(p);
     EXPECT_EQ(tw->FindWithTag("Player"), nullptr);
+}
+
+TEST_F(Lifecycle, TagListsKeepActivationOrderThroughLeavingRejoiningAndRetagging) {
+    auto tagged = [&](std::string_view tag) {
+        std::vector<GameObject*> found;
+        tw->FindGameObjectsWithTag(tag, found);
+        Lines names;
+        for (GameObject* o : found) names.push_back(o->name());
+        return names;
+    };
+    std::vector<GameObject*> e;
+    for (const char* name : {"e0", "e1", "e2", "e3"}) {
+        e.push_back(tw->CreateGameObject(name));
+        e.back()->SetTag("Enemy");
+    }
+    GameObject* hidden = tw->CreateGameObject("hidden");
+    hidden->SetActive(false);
+    hidden->SetTag("Enemy");
+    EXPECT_EQ(tagged("Enemy"), (Lines{"e0", "e1", "e2", "e3"}));
+
+    e[1]->SetActive(false); // from the middle
+    e[0]->SetActive(false); // from the front
+    EXPECT_EQ(tagged("Enemy"), (Lines{"e2", "e3"}));
+    EXPECT_EQ(tw->FindWithTag("Enemy"), e[2]);
+    e[0]->SetActive(true); // rejoins at the back
+    hidden->SetActive(true);
+    EXPECT_EQ(tagged("Enemy"), (Lines{"e2", "e3", "e0", "hidden"}));
+
+    e[3]->SetTag("Boss");
+    EXPECT_EQ(tagged("Enemy"), (Lines{"e2", "e0", "hidden"}));
+    EXPECT_EQ(tw->FindWithTag("Boss"), e[3]);
+    e[3]->SetTag("Untagged");
+    EXPECT_EQ(tw->FindWithTag("Boss"), nullptr);
+    EXPECT_EQ(tagged("Untagged"), Lines{});
+
+    tw->Destroy(hidden); // leaves at once, though freed at the end of the frame
+    tw->DestroyImmediate(e[2]);
+    EXPECT_EQ(tagged("Enemy"), Lines{"e0"});
+    // A child follows its parent's activation.
+    GameObject* child = tw->CreateGameObject("child");
+    child->SetTag("Enemy");
+    child->transform().SetParent(&e[1]->transform());
+    EXPECT_EQ(tagged("Enemy"), Lines{"e0"});
+    e[1]->SetActive(true);
+    EXPECT_EQ(tagged("Enemy"), (Lines{"e0", "e1", "child"}));
 }
 
 // --- Scenes ----------------------------------------------------------------------------------
@@ -514,6 +619,33 @@ public:
 };
 } // namespace
 ENGINE_REFLECT(Ticker, Behaviour, r) {}
+
+TEST(LifecycleRoutines, DeactivationStopsTheRoutinesLeftHoweverTheOthersEnded) {
+    TestWorld tw;
+    GameObject* obj = tw->CreateGameObject("T");
+    Ticker* t = obj->AddComponent<Ticker>();
+    auto once = []() -> Routine { co_await NextFrame(); };
+    // Stops all of its owner's routines from inside itself, while it executes.
+    auto stopper = [](Ticker& owner) -> Routine {
+        co_await NextFrame();
+        owner.StopAllCoroutines();
+        co_await NextFrame();
+    };
+    t->StartCoroutine(once());
+    CoroutineHandle stopped = t->StartCoroutine(t->Count());
+    t->StopCoroutine(stopped);
+    t->StartCoroutine(stopper(*t));
+    tw.Frames(3);
+    EXPECT_EQ(tw->routines().Count(), 0u);
+    t->StartCoroutine(t->Count());
+    tw.Frame();
+    const int ticks = t->ticks;
+    obj->SetActive(false);
+    EXPECT_EQ(tw->routines().Count(), 0u);
+    obj->SetActive(true);
+    tw.Frames(3);
+    EXPECT_EQ(t->ticks, ticks);
+}
 
 TEST(LifecycleRoutines, RoutinesStopWithTheirOwnerInvokesOnlyWithItsDestruction) {
     TestWorld tw;
