@@ -147,7 +147,7 @@ std::string UsageText() {
                        else ~/.local/share/vexa)
   --frames N           stop after N frames
   --seconds S          stop after S seconds of game time
-  --level ID           start straight in a level
+  --level ID           start straight in a level (its id or scene name)
   --difficulty D       difficulty of that level
   --autoplay           a bot flies and fires
   --seed N             seed of the game's random numbers
