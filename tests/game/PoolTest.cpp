@@ -87,6 +87,20 @@ ENGINE_REFLECT(PoolTestListener, engine::Behaviour, r) {
     r.Field("label", &PoolTestListener::label);
 }
 
+// Clears the pools of `manager` when switched off, as a level change inside a hook would.
+class PoolClearOnDisable : public engine::Behaviour {
+    ENGINE_OBJECT(PoolClearOnDisable)
+public:
+    static inline ObjectPoolManager* manager = nullptr;
+
+private:
+    void OnDisable() override {
+        if (manager)
+            manager->Clear();
+    }
+};
+ENGINE_REFLECT(PoolClearOnDisable, engine::Behaviour, r) {}
+
 class Pool : public ::testing::Test {
 protected:
     Pool() {
@@ -399,6 +413,20 @@ TEST_F(Pool, ClearWhileCopiesAreOutDestroysThemWhenGivenBack) {
     const auto fresh = manager->GetPool(shot.get());
     EXPECT_FALSE(fresh->isCleared());
     EXPECT_EQ(fresh->pooledObjects.count(), 10);
+}
+
+TEST_F(Pool, ACopyWhoseHooksClearItsPoolWhileGivenBackIsDestroyed) {
+    shot->AddComponent<PoolClearOnDisable>();
+    const auto pool = manager->GetPool(shot.get());
+    GameObject* out = pool->GetObjectFromPool();
+    const engine::Ref<GameObject> outRef = out;
+    PoolClearOnDisable::manager = manager;
+    pool->ReturnObjectToPool(out);
+    PoolClearOnDisable::manager = nullptr;
+    EXPECT_TRUE(pool->isCleared());
+    EXPECT_EQ(pool->pooledObjects.count(), 0) << "not queued in a pool nothing takes from";
+    tw.Frame();
+    EXPECT_FALSE(outRef);
 }
 
 TEST_F(Pool, RemovingTheManagerRetiresItsPools) {
