@@ -31,6 +31,8 @@ constexpr bool OverridesHook(void (C::*)()) {
 // Leaves the access at private, the default of a class.
 #define ENGINE_OBJECT(T)                                                                           \
 public:                                                                                            \
+    /* The class that declared the reflection members nearest to here. */                         \
+    using EngineReflected = T;                                                                     \
     static const ::engine::TypeInfo& StaticType();                                                 \
     const ::engine::TypeInfo& type() const override { return StaticType(); }                       \
     static void Reflect(::engine::TypeBuilder<T>& builder);                                        \

@@ -31,7 +31,7 @@ class GamePlayObjectBase;
 //     if (BuffContainer* c = BuffContainer::GetBuffContainer(obj)) c->Eval(v, "firerate");
 //     use(v.Value());
 // (BuffContainer::Evaluate does exactly that.) Eval and the step allocate nothing.
-class BuffContainer : public engine::Behaviour {
+class BuffContainer final : public engine::Behaviour {
     ENGINE_OBJECT(BuffContainer)
 public:
     // Strength factor read by some buffs (movement buffs scale by it).
