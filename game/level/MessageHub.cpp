@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/data/Reflect.h"
+#include "engine/log/Log.h"
 #include "game/level/EventBase.h"
 
 namespace Vexa {
@@ -69,6 +70,12 @@ void MessageHub::OnMessage(std::string_view id, std::string_view /*param*/) {
         if (i < messageResponses.size() && messageResponses[i].multiRespond)
             messageResponses[i].ResetAllConditions();
     }
+}
+
+void MessageHub::Start() {
+    if (messageResponses.empty())
+        engine::Log::Warning("[MessageHub] {0} has no responds: its messages trigger nothing",
+                             gameObject().name());
 }
 
 void MessageHub::OnPooled() {

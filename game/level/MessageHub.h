@@ -65,6 +65,10 @@ public:
     // Both throw std::logic_error.
     void OnPooled() override;
     void OnUnpooled() override;
+
+private:
+    // A hub placed without responds is a level-data slip: say so once.
+    void Start() override;
 };
 
 } // namespace Vexa

@@ -200,6 +200,14 @@ TEST_F(MessageHubTest, AMessageSentFromInsideADispatchDoesNotFireAOneShotTwice) 
     EXPECT_EQ(event->triggers, 1);
 }
 
+TEST_F(MessageHubTest, AHubWithoutRespondsIsReportedAndIgnoresMessages) {
+    MessageHub* hub = NewHub("Empty");
+    tw.Frame();
+    EXPECT_TRUE(tw.log().Contains("[MessageHub] Empty has no responds: its messages trigger nothing"));
+    hub->OnMessage("anything", "");
+    EXPECT_TRUE(hub->messageResponses.empty());
+}
+
 TEST_F(MessageHubTest, PoolCallbacksRefuse) {
     MessageHub* hub = NewHub();
     EXPECT_THROW(hub->OnPooled(), std::logic_error);
