@@ -1,0 +1,83 @@
+// Level 1 in a real SDL window, started as the program's --level does: the camera follows the
+// level progress, so the frame shows other objects as the sections scroll by.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/Services.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/data/DataStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelDirectStart.h"
+#include "game/level/LevelInfo.h"
+#include "game/persistence/SaveLocation.h"
+#include "tests/support/TestWorld.h"
+
+namespace Vexa::test {
+namespace {
+
+// Share of sampled pixels that are not the level's dark background.
+double LitShare(const engine::Image& frame) {
+    int lit = 0, all = 0;
+    for (int y = 0; y < frame.height(); y += 4)
+        for (int x = 0; x < frame.width(); x += 4, ++all) {
+            const engine::Color c = frame.GetPixel(x, y);
+            if (c.r + c.g + c.b > 0.6f)
+                ++lit;
+        }
+    return all ? static_cast<double>(lit) / all : 0;
+}
+
+TEST(LevelWindow, TheViewScrollsWithTheLevelAndShowsItsObjects) {
+    engine::test::TestWorld tw;
+    const std::filesystem::path savedFolder = SaveLocation::folder();
+    SaveLocation::SetFolder(tw.persistentFolder());
+    const InstalledServices services =
+        InstallServices(tw.world(), /*headless=*/false, engine::test::TestWorld::DataRoot());
+    ASSERT_TRUE(services.windowed) << "this test runs under xvfb-run";
+    auto store = std::make_unique<engine::DataStore>(tw.world(), engine::test::TestWorld::DataRoot());
+    store->LoadProject();
+    tw->SetSceneSource(std::move(store));
+    tw->LoadScene("Boot");
+
+    LevelDirectStart start("level1", 0);
+    for (int i = 0; i < 600 && start.Poll() != LevelDirectStart::State::Started; ++i)
+        tw.Frame();
+    ASSERT_EQ(start.state(), LevelDirectStart::State::Started);
+    // Ten seconds into the level, then thirty more, in frames of a tenth of a second.
+    tw.Frames(100, 0.1);
+    ASSERT_NE(LevelInfo::Find(), nullptr);
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    const float progressA = LevelInfo::Find()->progress;
+    const float cameraA = engine::Camera::main()->transform().position().y;
+    const engine::Image frameA = services.render->CaptureFrame();
+    tw.Frames(300, 0.1);
+    const float progressB = LevelInfo::Find()->progress;
+    const float cameraB = engine::Camera::main()->transform().position().y;
+    const engine::Image frameB = services.render->CaptureFrame();
+
+    EXPECT_GT(progressB, progressA + 10);
+    // The view's centre stays half a playable height above the progress.
+    EXPECT_NEAR(cameraB - cameraA, progressB - progressA, 0.5f);
+    ASSERT_FALSE(frameA.empty());
+    ASSERT_FALSE(frameB.empty());
+    EXPECT_GT(LitShare(frameB), 0.005) << "the fighter and the section's objects are drawn";
+    int different = 0;
+    for (int y = 0; y < frameA.height(); y += 4)
+        for (int x = 0; x < frameA.width(); x += 4) {
+            const engine::Color a = frameA.GetPixel(x, y);
+            const engine::Color b = frameB.GetPixel(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.3f)
+                ++different;
+        }
+    EXPECT_GT(different, 100) << "other objects are in view thirty seconds later";
+    SaveLocation::SetFolder(savedFolder);
+}
+
+} // namespace
+} // namespace Vexa::test
