@@ -49,6 +49,11 @@ public:
 
     bool isPendingDestroy() const { return pendingDestroy_; }
 
+    // A number that an owner outside the engine keeps on the object to find its own record of it
+    // without a search (a pool, its copy's record); -1 until set. Copies do not inherit it.
+    int ownerSlot() const { return ownerSlot_; }
+    void SetOwnerSlot(int slot) { ownerSlot_ = slot; }
+
     // Adds a component; on a live active object its Awake and OnEnable run before this returns.
     template <class T>
     T* AddComponent() {
@@ -96,6 +101,7 @@ private:
     GameObject* tagPrev_ = nullptr;
     GameObject* tagNext_ = nullptr;
     int layer_ = 0;
+    int ownerSlot_ = -1;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;

@@ -50,7 +50,7 @@ void ObjectPool::CreateObjectInPool() {
     copy->SetActive(false);
     if (auto* poolable = copy->GetComponent<IPoolableObject>())
         poolable->SetPool(shared_from_this());
-    CopyRecord& record = copies_[copy->instanceId()];
+    CopyRecord& record = RecordOf(*copy);
     record.queued = true;
     CurrentListeners(*copy, record); // found now, so that no take allocates
 }
@@ -75,21 +75,19 @@ engine::GameObject* ObjectPool::DoGetObjectFromPool(CopyRecord** record) {
             return nullptr;
     }
     const engine::Ref<engine::GameObject> entry = pooledObjects.Dequeue();
-    const auto it = copies_.find(entry.id());
     engine::GameObject* obj = entry.get();
     // An object already on its way out counts as gone: it would vanish at the end of the frame.
     if (obj && !obj->isPendingDestroy()) {
-        CopyRecord* found = it != copies_.end() ? &it->second : nullptr;
-        if (found)
-            found->queued = false;
+        CopyRecord& found = RecordOf(*obj);
+        found.queued = false;
         obj->SetActive(true);
-        // Records stay where they are (unordered_map) unless a hook cleared the pool.
+        // Records stay where they are (a deque) unless a hook cleared the pool.
         if (record)
-            *record = cleared_ ? nullptr : found;
+            *record = cleared_ ? nullptr : &found;
         return obj;
     }
-    if (it != copies_.end())
-        copies_.erase(it);
+    if (const std::size_t gone = FindRecord(entry.id()); gone < records_.size())
+        FreeRecord(gone);
     if (const engine::GameObject* original = objectToPool.get())
         engine::Log::Error("object from pool is null reference , Pool: {0}", original->name());
     else
@@ -146,7 +144,7 @@ void ObjectPool::Unpool(engine::GameObject& obj, CopyRecord* record) {
         return;
     obj.SetActive(true);
     if (!record || cleared_)
-        record = &copies_[obj.instanceId()];
+        record = &RecordOf(obj);
     Notify(obj, *record, &IPoolAware::OnUnpooled);
 }
 
@@ -158,7 +156,7 @@ void ObjectPool::ReturnObjectToPool(engine::GameObject* obj) {
         obj->world().Destroy(obj);
         return;
     }
-    CopyRecord& record = copies_[obj->instanceId()];
+    CopyRecord& record = RecordOf(*obj);
     if (record.queued) {
         engine::Log::Error("object already pooled");
         return;
@@ -181,8 +179,42 @@ void ObjectPool::Clear() {
         if (engine::GameObject* obj = pooledObjects.At(static_cast<std::size_t>(i)).get())
             obj->world().Destroy(obj);
     pooledObjects.Clear();
-    copies_.clear();
+    records_.clear();
+    freeRecords_.clear();
     cleared_ = true;
+}
+
+ObjectPool::CopyRecord& ObjectPool::RecordOf(engine::GameObject& obj) {
+    const engine::ObjectId id = obj.instanceId();
+    auto index = static_cast<std::size_t>(obj.ownerSlot());
+    if (index < records_.size() && records_[index].copy == id)
+        return records_[index];
+    index = FindRecord(id);
+    if (index == records_.size()) {
+        if (freeRecords_.empty()) {
+            records_.emplace_back();
+        } else {
+            index = freeRecords_.back();
+            freeRecords_.pop_back();
+        }
+        records_[index].copy = id;
+    }
+    obj.SetOwnerSlot(static_cast<int>(index));
+    return records_[index];
+}
+
+std::size_t ObjectPool::FindRecord(engine::ObjectId id) const {
+    if (id == engine::ObjectId{})
+        return records_.size(); // the mark of a free record, never a copy's
+    std::size_t index = 0;
+    while (index < records_.size() && records_[index].copy != id)
+        ++index;
+    return index;
+}
+
+void ObjectPool::FreeRecord(std::size_t index) {
+    records_[index] = CopyRecord{};
+    freeRecords_.push_back(index);
 }
 
 const std::vector<ObjectPool::Listener>&

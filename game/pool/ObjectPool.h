@@ -105,10 +105,19 @@ private:
     // root's IPoolAware components (finding them costs a dynamic_cast per component), the
     // components that list was made from, and whether the copy is in the queue.
     struct CopyRecord {
+        engine::ObjectId copy; // the null id: a free record
         std::vector<engine::ObjectId> components;
         std::vector<Listener> listeners;
         bool queued = false;
     };
+
+    // The record of `obj`, made if the pool has none. Found through the copy's owner slot, which
+    // names its index here; an object that another pool also knows is searched for instead.
+    CopyRecord& RecordOf(engine::GameObject& obj);
+    // The index of the record of the copy `id` (the record count if none): a search, for copies
+    // that are already gone or whose slot another pool set.
+    std::size_t FindRecord(engine::ObjectId id) const;
+    void FreeRecord(std::size_t index);
 
     void CreateObjectInPool();
     void Expand();
@@ -122,7 +131,10 @@ private:
                                                   CopyRecord& record);
 
     bool cleared_ = false;
-    std::unordered_map<engine::ObjectId, CopyRecord, ObjectIdHash> copies_;
+    // One record per copy, indexed by the copies' owner slots; a deque keeps records in place
+    // while a hook of a take expands the pool. Freed records are reused.
+    std::deque<CopyRecord> records_;
+    std::vector<std::size_t> freeRecords_;
     // For copies with many listeners: one list per nesting level (a callback may take from or
     // give back to this pool); a deque keeps outer levels in place while an inner one is added.
     std::deque<std::vector<Listener>> listeners_;

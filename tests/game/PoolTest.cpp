@@ -384,6 +384,25 @@ TEST_F(Pool, GivingBackTwiceOrGivingBackNothingChangesNothing) {
     EXPECT_EQ(pool->pooledObjects.count(), 10);
 }
 
+// A copy given back to a pool that did not make it is known to both; each pool must still find
+// its own record of it, not the one at the place the other pool's record has.
+TEST_F(Pool, ACopyGivenBackToAnotherPoolKeepsBothPoolsRecordsApart) {
+    const auto pool = manager->GetPool(shot.get());
+    auto coin = MakeTemplate("Coin");
+    const auto other = ObjectPool::Create(coin.get(), 0, 0, 1, true);
+    GameObject* first = pool->GetObjectFromPool();
+    GameObject* second = pool->GetObjectFromPool();
+    other->ReturnObjectToPool(second);
+    pool->ReturnObjectToPool(second);
+    pool->ReturnObjectToPool(first);
+    EXPECT_TRUE(LogLines(LogLevel::Error).empty());
+    EXPECT_EQ(pool->pooledObjects.count(), 10);
+    EXPECT_EQ(other->pooledObjects.count(), 1);
+    pool->ReturnObjectToPool(second);
+    other->ReturnObjectToPool(second);
+    EXPECT_EQ(LogLines(LogLevel::Error), (Lines{"object already pooled", "object already pooled"}));
+}
+
 // --- Clearing -----------------------------------------------------------------------------------
 
 TEST_F(Pool, ClearWhileCopiesAreOutDestroysThemWhenGivenBack) {
