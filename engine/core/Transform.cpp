@@ -167,10 +167,14 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    // Neither local value depends on the other, so the subtree is marked once.
+    // Neither local value depends on the other, so the subtree is marked once; and not at all
+    // when nothing moves (a pooled copy is often placed again where it was given back).
     const Transform* par = parent();
-    localPosition_ = par ? par->InverseTransformPoint(p) : p;
-    localRotation_ = glm::normalize(par ? glm::inverse(par->rotation()) * q : q);
+    const glm::vec3 position = par ? par->InverseTransformPoint(p) : p;
+    const glm::quat rotation = glm::normalize(par ? glm::inverse(par->rotation()) * q : q);
+    if (position == localPosition_ && rotation == localRotation_) return;
+    localPosition_ = position;
+    localRotation_ = rotation;
     MarkDirty();
 }
 

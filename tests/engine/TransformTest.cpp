@@ -78,6 +78,31 @@ TEST_F(TransformTest, MovingTheParentMovesTheChildAndMarksItChanged) {
     EXPECT_TRUE(child->hasChanged);
 }
 
+// Placing at the pose it has moves nothing, so nothing below is marked; any other pose is a move.
+TEST_F(TransformTest, PlacingAtTheSamePoseMarksNothingAndAnyOtherPoseMarksTheSubtree) {
+    struct Case {
+        const char* name;
+        glm::vec3 position;
+        float degrees;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"same pose", {2, 1, 0}, 90, false},
+        {"moved", {2, 1.5f, 0}, 90, true},
+        {"turned", {2, 1, 0}, 91, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parent->SetPositionAndRotation({2, 1, 0}, Transform::EulerZ(90));
+        parent->hasChanged = child->hasChanged = false;
+        parent->SetPositionAndRotation(c.position, Transform::EulerZ(c.degrees));
+        EXPECT_EQ(parent->hasChanged, c.changed);
+        EXPECT_EQ(child->hasChanged, c.changed);
+        ExpectNear(child->position(), c.position + Transform::EulerZ(c.degrees) * glm::vec3(2, 0, 0),
+                   "the child follows");
+    }
+}
+
 TEST_F(TransformTest, QuaternionsAndZRotation) {
     for (float deg : {0.0f, 45.0f, 90.0f, 180.0f, 270.0f, 359.0f}) {
         EXPECT_NEAR(Transform::ZDegrees(Transform::EulerZ(deg)), deg, 1e-3) << deg;
