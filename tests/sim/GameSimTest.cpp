@@ -117,8 +117,9 @@ TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLef
     EXPECT_GE(level->progress - level->delayedProgress, level->Height());
     EXPECT_GT(tw->time().time, 100.0) << "about two minutes with the hold";
     tw.Frames(2);
-    EXPECT_EQ(gm.gameData->gold, 7u);
-    EXPECT_EQ(gm.gameData->diamond, 2u);
+    // The fighter's line through the level holds columns of coins worth 30 and two diamonds.
+    EXPECT_EQ(gm.gameData->gold, 37u);
+    EXPECT_EQ(gm.gameData->diamond, 4u);
 
     gm.ExitCurrentLevel();
     tw.Frames(2);
@@ -126,8 +127,8 @@ TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLef
     EXPECT_EQ(LevelInfo::Find(), nullptr);
     EXPECT_TRUE(tw.log().Contains("LevelInfo destroyed"));
     const nlohmann::json saved = Saved();
-    EXPECT_EQ(saved["gold"], 7);
-    EXPECT_EQ(saved["diamond"], 2);
+    EXPECT_EQ(saved["gold"], 37);
+    EXPECT_EQ(saved["diamond"], 4);
     // No kill is counted in this run, so every enemy task stays open.
     EXPECT_EQ(saved["levelDatas"]["level1"]["progressDatas"]["0"]["missions"],
               (nlohmann::json{{"UNTOUCHED", true}, {"ALL_WINGMAN", true}, {"ALL_BOSSCORE", true}}));
@@ -259,6 +260,9 @@ TEST_F(VexaProgram, ALevelStartedByItsSceneNameRunsToItsEndAndTheSummaryShowsThe
     EXPECT_EQ(hold["by"], nlohmann::json::array({"Core"}));
     EXPECT_EQ(hold["resumedAt"], hold["stoppedAt"]);
     EXPECT_GT(hold["resumedTime"].get<double>() - hold["stoppedTime"].get<double>(), 20.0);
+    // The coins the fighter flew through were paid into the save file.
+    EXPECT_GT(summary["gold"].get<int>(), 0);
+    EXPECT_EQ(nlohmann::json::parse(File("Game.dat"))["gold"], summary["gold"]);
 }
 
 } // namespace
