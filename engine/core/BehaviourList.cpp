@@ -23,8 +23,10 @@ void BehaviourList::RemovePending(Behaviour* b) { std::erase(pending_, b); }
 
 void BehaviourList::Forget(Behaviour* b) {
     Remove(b);
-    if (const std::ptrdiff_t hole = OwnHole(b); hole >= 0)
+    if (const std::ptrdiff_t hole = OwnHole(b); hole >= 0) {
+        entries_[static_cast<std::size_t>(hole)] = nullptr;
         keys_[static_cast<std::size_t>(hole)].orphan = true;
+    }
     b->listHole_[slot_] = -1;
 }
 
@@ -44,7 +46,7 @@ void BehaviourList::Place(Behaviour* b) {
     const auto at = static_cast<std::size_t>(pos - keys_.begin());
     // A free hole on either side of its place takes it without breaking the order.
     for (const std::size_t near : {at - 1, at}) {
-        if (near < entries_.size() && !entries_[near] && keys_[near].orphan) {
+        if (near < entries_.size() && !Live(entries_[near]) && keys_[near].orphan) {
             keys_[near] = key;
             Fill(near, b);
             return;
@@ -58,7 +60,7 @@ void BehaviourList::Place(Behaviour* b) {
 void BehaviourList::Compact() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (!entries_[i]) continue;
+        if (!Live(entries_[i])) continue;
         entries_[kept] = entries_[i];
         keys_[kept] = keys_[i];
         ++kept;
@@ -83,7 +85,7 @@ void BehaviourList::Flush() {
 
 void BehaviourList::Reindex(std::size_t from) {
     for (std::size_t i = from; i < entries_.size(); ++i)
-        if (Behaviour* b = entries_[i]) b->listIndex_[slot_] = static_cast<int>(i);
+        if (Behaviour* b = Live(entries_[i])) b->listIndex_[slot_] = static_cast<int>(i);
 }
 
 } // namespace engine

@@ -27,7 +27,8 @@ public:
     void BeginIteration();
     void EndIteration();
     std::size_t size() const { return entries_.size(); }
-    Behaviour* at(std::size_t i) const { return entries_[i]; }
+    // Null for a hole.
+    Behaviour* at(std::size_t i) const { return Live(entries_[i]); }
     std::size_t liveCount() const { return entries_.size() - holes_ + pending_.size(); }
 
 private:
@@ -40,6 +41,15 @@ private:
         }
     };
     static constexpr int kPendingIndex = -2;
+    // A hole holds the address of the behaviour that left it with the low bit set, so that the
+    // one coming back knows its own hole by one compare, without reading the sort keys; an
+    // orphan's hole is null.
+    static Behaviour* HoleOf(const Behaviour* b) {
+        return reinterpret_cast<Behaviour*>(reinterpret_cast<std::uintptr_t>(b) | 1);
+    }
+    static Behaviour* Live(Behaviour* entry) {
+        return reinterpret_cast<std::uintptr_t>(entry) & 1 ? nullptr : entry;
+    }
     static Key KeyOf(const Behaviour* b);
     // The index of the hole `b` left, or -1 when that slot is gone or taken.
     std::ptrdiff_t OwnHole(const Behaviour* b) const;
@@ -56,17 +66,16 @@ private:
     int slot_;
     int iterating_ = 0;
     std::size_t holes_ = 0;
-    std::vector<Behaviour*> entries_; // null: a hole
+    std::vector<Behaviour*> entries_; // a hole: null or tagged (HoleOf)
     std::vector<Key> keys_;           // parallel to entries_, sorted; holes keep theirs
     std::vector<Behaviour*> pending_;
 };
 
 inline std::ptrdiff_t BehaviourList::OwnHole(const Behaviour* b) const {
-    // Creation sequence numbers are unique, so a hole with its key is the one it left.
+    // Only Remove tags a hole, and a destroyed behaviour's hole is untagged (Forget), so a hole
+    // with its tag is the one it left.
     const auto hole = static_cast<std::size_t>(b->listHole_[slot_]);
-    if (hole >= entries_.size() || entries_[hole] || keys_[hole].seq != b->creationSeq() ||
-        keys_[hole].orphan)
-        return -1;
+    if (hole >= entries_.size() || entries_[hole] != HoleOf(b)) return -1;
     return static_cast<std::ptrdiff_t>(hole);
 }
 
@@ -85,7 +94,7 @@ inline void BehaviourList::Add(Behaviour* b) {
 inline void BehaviourList::Remove(Behaviour* b) {
     int& index = b->listIndex_[slot_];
     if (index >= 0) {
-        entries_[static_cast<std::size_t>(index)] = nullptr;
+        entries_[static_cast<std::size_t>(index)] = HoleOf(b);
         ++holes_;
         b->listHole_[slot_] = index;
     } else if (index == kPendingIndex) {

@@ -405,42 +405,44 @@ void World::ActivateTree(GameObject& root) {
             return;
     }
     // Flags and tags first, so the whole subtree is active and findable when the first hook runs.
-    std::vector<GameObject*>& woken = BorrowScratch();
-    VisitPreOrder(root, [this, &woken](GameObject& o) {
+    const std::size_t begin = switched_.size();
+    VisitPreOrder(root, [this](GameObject& o) {
         if (!o.activeSelf_ || o.activeInHierarchy_ || o.destroying_) return false;
         o.activeInHierarchy_ = true;
         if (o.tagList_ && !o.pendingDestroy_) AddToTagIndex(o);
-        woken.push_back(&o);
+        switched_.push_back(&o);
         return true;
     });
+    const std::size_t end = switched_.size();
     // Components from 1: the transform, always first, has no activation hooks.
-    for (std::size_t i = 0; i < woken.size(); ++i) {
-        GameObject& o = *woken[i];
+    for (std::size_t i = begin; i < end; ++i) {
+        GameObject& o = *switched_[i];
         for (std::size_t k = 1; k < o.components_.size(); ++k) {
             // A hook may have switched the object off again or destroyed it.
             if (!o.activeInHierarchy_ || o.pendingDestroy_) break;
             ActivateComponent(*o.components_[k]);
         }
     }
-    ReturnScratch();
+    switched_.resize(begin);
 }
 
 void World::DeactivateTree(GameObject& root) {
     if (!root.activeInHierarchy_) return;
-    std::vector<GameObject*>& sleeping = BorrowScratch();
-    VisitPreOrder(root, [this, &sleeping](GameObject& o) {
+    const std::size_t begin = switched_.size();
+    VisitPreOrder(root, [this](GameObject& o) {
         if (!o.activeInHierarchy_) return false;
         o.activeInHierarchy_ = false;
         if (o.inTagIndex_) RemoveFromTagIndex(o);
-        sleeping.push_back(&o);
+        switched_.push_back(&o);
         return true;
     });
-    for (std::size_t i = 0; i < sleeping.size(); ++i) {
-        GameObject& o = *sleeping[i];
+    const std::size_t end = switched_.size();
+    for (std::size_t i = begin; i < end; ++i) {
+        GameObject& o = *switched_[i];
         for (std::size_t k = 1; k < o.components_.size(); ++k)
             if (Component& c = *o.components_[k]; c.live_) DisableComponent(c);
     }
-    ReturnScratch();
+    switched_.resize(begin);
 }
 
 void World::OnEnabledChanged(Behaviour& b) {

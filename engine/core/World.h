@@ -256,6 +256,10 @@ private:
     std::vector<std::unique_ptr<std::vector<GameObject*>>> scratch_;
     std::size_t scratchDepth_ = 0;
     std::vector<GameObject*> visitStack_;
+    // The objects an activation or deactivation switched, in walk order. A hook that switches
+    // others appends its own after them and truncates back, so one list serves nested walks
+    // without a borrowed list per call.
+    std::vector<GameObject*> switched_;
 
     bool inTick_ = false;
     bool quitRequested_ = false;
