@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/render/RenderContext.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
@@ -114,7 +114,7 @@ private:
                 continue;
             Rect childRect;
             if (RectTransform* crt = child->GetComponent<RectTransform>()) {
-                if (const AspectRatioFitter* f = EnabledOn<AspectRatioFitter>(*child))
+                if (const RatioFitter* f = EnabledOn<RatioFitter>(*child))
                     f->Fit(*crt, rect.size());
                 if (const ContentSizeFitter* f = EnabledOn<ContentSizeFitter>(*child))
                     f->Fit(*crt, rect.size());

@@ -1,6 +1,6 @@
 // Layout groups and fitters: where horizontal, vertical and grid groups put their children
 // (padding, spacing, alignment, controlled and expanded sizes), and how content size and
-// aspect-ratio fitters size an element.
+// ratio fitters size an element.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -241,7 +241,7 @@ TEST_F(UiLayout, GridGroupsFillCellsByTheirConstraintAndCorner) {
     EXPECT_FLOAT_EQ(grid->PreferredSize(*panel_, 0), 320) << "three columns of the last case";
 }
 
-TEST_F(UiLayout, ContentFitsItsGroupAndAspectFittersKeepTheRatio) {
+TEST_F(UiLayout, ContentFitsItsGroupAndRatioFittersKeepTheRatio) {
     // A scroll view's content: anchored to the top, as tall as its rows need.
     panel_->SetAnchorMin({0, 1});
     panel_->SetAnchorMax({1, 1});
@@ -257,20 +257,20 @@ TEST_F(UiLayout, ContentFitsItsGroupAndAspectFittersKeepTheRatio) {
     EXPECT_NEAR(panel_->rect().height, 12 + 4 * 40 + 3 * 5 + 8, 0.01f);
 
     struct Case {
-        AspectMode mode;
+        RatioMode mode;
         glm::vec2 size;
     };
     GameObject* fitted = tw->CreateGameObject("Fitted");
     fitted->transform().SetParent(&canvas_->transform(), false);
     auto* rt = fitted->AddComponent<RectTransform>();
-    auto* fitter = fitted->AddComponent<AspectRatioFitter>();
-    fitter->aspectRatio = 2;
+    auto* fitter = fitted->AddComponent<RatioFitter>();
+    fitter->ratio = 2;
     // The canvas is 540 × 960 (the default screen at scale 1).
-    for (const Case c : {Case{AspectMode::FitInParent, {540, 270}},
-                         {AspectMode::EnvelopeParent, {1920, 960}},
-                         {AspectMode::WidthControlsHeight, {1920, 960}},
-                         {AspectMode::HeightControlsWidth, {1920, 960}}}) {
-        fitter->aspectMode = c.mode;
+    for (const Case c : {Case{RatioMode::FitInParent, {540, 270}},
+                         {RatioMode::EnvelopeParent, {1920, 960}},
+                         {RatioMode::WidthControlsHeight, {1920, 960}},
+                         {RatioMode::HeightControlsWidth, {1920, 960}}}) {
+        fitter->ratioMode = c.mode;
         canvas_->UpdateLayout();
         EXPECT_NEAR(rt->rect().width, c.size.x, 0.01f) << EnumName(c.mode);
         EXPECT_NEAR(rt->rect().height, c.size.y, 0.01f) << EnumName(c.mode);
@@ -278,7 +278,7 @@ TEST_F(UiLayout, ContentFitsItsGroupAndAspectFittersKeepTheRatio) {
     rt->SetAnchorMin({0.5f, 0.5f});
     rt->SetAnchorMax({0.5f, 0.5f});
     rt->SetSizeDelta({300, 10});
-    fitter->aspectMode = AspectMode::WidthControlsHeight;
+    fitter->ratioMode = RatioMode::WidthControlsHeight;
     canvas_->UpdateLayout();
     EXPECT_NEAR(rt->rect().height, 150, 0.01f);
 }

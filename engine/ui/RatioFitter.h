@@ -9,26 +9,26 @@ namespace engine::ui {
 
 class RectTransform;
 
-enum class AspectMode {
+enum class RatioMode {
     None,
     WidthControlsHeight,
     HeightControlsWidth,
     FitInParent,
     EnvelopeParent
 };
-ENGINE_ENUM_NAMES(AspectMode, None, WidthControlsHeight, HeightControlsWidth, FitInParent,
+ENGINE_ENUM_NAMES(RatioMode, None, WidthControlsHeight, HeightControlsWidth, FitInParent,
                   EnvelopeParent);
 
-// Keeps its element at `aspectRatio` (width / height): one side follows the other, or the
+// Keeps its element at `ratio` (width / height): one side follows the other, or the
 // element is centred in its parent as large as fits inside it (FitInParent) or as small as
 // covers it (EnvelopeParent).
 //
-// JSON fields: "aspectMode", "aspectRatio".
-class AspectRatioFitter final : public Behaviour {
-    ENGINE_OBJECT(AspectRatioFitter)
+// JSON fields: "ratioMode", "ratio".
+class RatioFitter final : public Behaviour {
+    ENGINE_OBJECT(RatioFitter)
 public:
-    AspectMode aspectMode = AspectMode::None;
-    float aspectRatio = 1.0f;
+    RatioMode ratioMode = RatioMode::None;
+    float ratio = 1.0f;
 
     // Adjusts the element for a parent rectangle of `parentSize` (the layout pass calls it).
     void Fit(RectTransform& self, glm::vec2 parentSize) const;
