@@ -115,32 +115,33 @@ private:
 
 namespace engine {
 
-namespace detail {
-// A final class with its own reflection members: a component is one exactly when its type is
-// that class's type, which is a pointer compare instead of a cast through the class hierarchy.
+// A class with its own reflection members: every component is made from a registered type whose
+// registered base chain follows its classes (copies of base fields rely on it too), so a component
+// is a T exactly when its type record is T's or derives from it. That walk of a few pointers
+// replaces a cast through the class hierarchy; interfaces and other unregistered classes are cast.
 template <class T>
-concept ExactlyTypedComponent = std::is_final_v<T> && requires { typename T::EngineReflected; } &&
-                                std::is_same_v<typename T::EngineReflected, T>;
+concept ReflectedComponent = requires { typename T::EngineReflected; } &&
+                             std::is_same_v<typename T::EngineReflected, T>;
 
-template <class T> T* ComponentAs(Component* c) {
-    if constexpr (ExactlyTypedComponent<T>)
-        return &c->type() == &T::StaticType() ? static_cast<T*>(c) : nullptr;
+// `c` as a T, or null.
+template <class T> T* ComponentCast(Component* c) {
+    if constexpr (ReflectedComponent<T>)
+        return c->type().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
     else
         return dynamic_cast<T*>(c);
 }
-} // namespace detail
 
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->isPendingDestroy()) return t;
+        if (auto* t = ComponentCast<T>(c.get()); t && !c->isPendingDestroy()) return t;
     return nullptr;
 }
 
 template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-        if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->isPendingDestroy())
+        if (auto* t = ComponentCast<T>(c.get()); t && !c->isPendingDestroy())
             out.push_back(t);
 }
 

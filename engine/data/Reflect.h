@@ -91,6 +91,7 @@ TypeInfo& MakeObjectType(const char* name) {
     static TypeInfo type;
     type.name = name;
     if constexpr (!std::is_same_v<Base, void>) {
+        static_assert(std::is_base_of_v<Base, T>, "a registered base must be a base class");
         type.base = &Base::StaticType();
         type.executionOrder = type.base->executionOrder;
     }

@@ -25,24 +25,8 @@ ENGINE_REFLECT(DamageOnColide, engine::Behaviour, r) {
 
 namespace {
 
-// The first gameplay object on `object` or below it, as GetComponentInChildren finds it, but
-// by the registered type chain rather than a dynamic_cast per component: this runs for every
-// lasting contact in every physics step.
-GamePlayObjectBase* FirstGamePlayObject(const engine::GameObject& object) {
-    if (!object.activeSelf())
-        return nullptr;
-    const engine::TypeInfo& wanted = GamePlayObjectBase::StaticType();
-    for (const auto& c : object.components())
-        if (!c->isPendingDestroy() && c->type().IsA(wanted))
-            return static_cast<GamePlayObjectBase*>(c.get());
-    for (const auto& child : object.children())
-        if (GamePlayObjectBase* found = FirstGamePlayObject(*child))
-            return found;
-    return nullptr;
-}
-
 GamePlayObjectBase* TargetOf(const engine::Collider2D& other) {
-    return FirstGamePlayObject(other.gameObject());
+    return other.gameObject().GetComponentInChildren<GamePlayObjectBase>();
 }
 
 // A constant 0 is what a damage record holds when its data never set a damage.
@@ -85,8 +69,8 @@ void DamageOnColide::OnTriggerStay2D(engine::Collider2D& other) {
     if (!target->invulnerable2)
         engine::Audio::PostEvent(target->onHitAudioEvent, &target->gameObject());
     const float damage = damageInfo.baseDamage.Eval(nullptr);
-    const bool halved = damageInfo.isSuper && target->type().IsA(EnemyBase::StaticType()) &&
-                        static_cast<const EnemyBase*>(target)->isBoss;
+    const auto* enemy = engine::ComponentCast<EnemyBase>(target);
+    const bool halved = damageInfo.isSuper && enemy && enemy->isBoss;
     // Through the hit points, so only invulnerability stops it, not death.
     target->SetHp(target->Hp() - (halved ? 0.5f * damage : damage));
 }

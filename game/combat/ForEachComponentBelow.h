@@ -9,7 +9,7 @@ namespace Vexa {
 // must not add or remove children or components on the way.
 template <class T, class F> void ForEachComponentBelow(const engine::GameObject& object, F&& f) {
     for (const auto& c : object.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isPendingDestroy())
+        if (auto* t = engine::ComponentCast<T>(c.get()); t && !c->isPendingDestroy())
             f(*t);
     for (const auto& child : object.children())
         ForEachComponentBelow<T>(*child, f);

@@ -248,14 +248,7 @@ void GamePlayObjectBase::FixedUpdate() {
 // ---- Frame ----------------------------------------------------------------------------------
 
 void GamePlayObjectBase::LateUpdate() {
-    // Rigidbody2D is final, so an exact type test finds it without a dynamic_cast per component
-    // (this runs every frame for every gameplay object).
-    const engine::Rigidbody2D* body = nullptr;
-    for (const auto& c : gameObject().components())
-        if (&c->type() == &engine::Rigidbody2D::StaticType() && !c->isPendingDestroy()) {
-            body = static_cast<const engine::Rigidbody2D*>(c.get());
-            break;
-        }
+    const engine::Rigidbody2D* body = GetComponent<engine::Rigidbody2D>();
     const glm::vec2 current = body ? body->position() : PositionOf(transform());
     const glm::vec2 delta = current - prevPosition_;
     const float length = glm::length(delta);

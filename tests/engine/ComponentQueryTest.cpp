@@ -1,4 +1,4 @@
-// Finding components by type: final reflected classes are matched by their type record, other
+// Finding components by type: reflected classes are matched by their type record chain, other
 // classes through the class hierarchy; components on their way out are never found.
 
 #include <gtest/gtest.h>
