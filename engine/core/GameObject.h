@@ -117,15 +117,18 @@ namespace engine {
 
 // A class with its own reflection members: every component is made from a registered type whose
 // registered base chain follows its classes (copies of base fields rely on it too), so a component
-// is a T exactly when its type record is T's or derives from it. That walk of a few pointers
-// replaces a cast through the class hierarchy; interfaces and other unregistered classes are cast.
+// is a T exactly when its type record is T's or derives from it (for a final T: is T's). That
+// walk of a few pointers replaces a cast through the class hierarchy; interfaces and other
+// unregistered classes are cast.
 template <class T>
 concept ReflectedComponent = requires { typename T::EngineReflected; } &&
                              std::is_same_v<typename T::EngineReflected, T>;
 
 // `c` as a T, or null.
 template <class T> T* ComponentCast(Component* c) {
-    if constexpr (ReflectedComponent<T>)
+    if constexpr (ReflectedComponent<T> && std::is_final_v<T>)
+        return &c->type() == &T::StaticType() ? static_cast<T*>(c) : nullptr;
+    else if constexpr (ReflectedComponent<T>)
         return c->type().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
     else
         return dynamic_cast<T*>(c);
