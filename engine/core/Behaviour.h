@@ -64,10 +64,13 @@ private:
     bool usedInvokes_ = false;
     // Slot in the world's pending-start list (-1: not waiting to start).
     int pendingStartIndex_ = -1;
+    // Whether it has an entry (live or dormant) in each of the world's lists of its phases.
+    bool inLists_ = false;
+    // The dispatch during which it came back to its dormant entries (0: none): that dispatch
+    // passes it over, as it would a newcomer.
+    std::uint32_t revivedIn_ = 0;
     // Index of this behaviour in the world's FixedUpdate, Update and LateUpdate lists (-1: absent).
     std::array<int, 3> listIndex_{-1, -1, -1};
-    // The slot it last left in each list (a hint: the list checks that the hole is still its own).
-    std::array<int, 3> listHole_{-1, -1, -1};
 };
 
 } // namespace engine

@@ -10,7 +10,8 @@ BehaviourList::Key BehaviourList::KeyOf(const Behaviour* b) {
     return {b->type().executionOrder, b->creationSeq()};
 }
 
-void BehaviourList::AddSlow(Behaviour* b) {
+void BehaviourList::Add(Behaviour* b) {
+    if (b->listIndex_[slot_] != -1) return;
     if (iterating_ > 0) {
         b->listIndex_[slot_] = kPendingIndex;
         pending_.push_back(b);
@@ -19,34 +20,55 @@ void BehaviourList::AddSlow(Behaviour* b) {
     Place(b);
 }
 
-void BehaviourList::RemovePending(Behaviour* b) { std::erase(pending_, b); }
-
 void BehaviourList::Forget(Behaviour* b) {
-    Remove(b);
-    if (const std::ptrdiff_t hole = OwnHole(b); hole >= 0) {
-        entries_[static_cast<std::size_t>(hole)] = nullptr;
-        keys_[static_cast<std::size_t>(hole)].orphan = true;
+    const int index = b->listIndex_[slot_];
+    if (index >= 0) {
+        entries_[static_cast<std::size_t>(index)] = nullptr;
+        keys_[static_cast<std::size_t>(index)].orphan = true;
+        ++holes_;
+    } else if (index == kPendingIndex) {
+        std::erase(pending_, b);
     }
-    b->listHole_[slot_] = -1;
+    b->listIndex_[slot_] = -1;
+    b->inLists_ = false;
+}
+
+void BehaviourList::Evict(Behaviour* b) {
+    b->listIndex_[slot_] = -1;
+    b->inLists_ = false;
 }
 
 void BehaviourList::BeginIteration() {
-    // A few holes are cheaper to skip than to squeeze out, and they keep their slots reusable.
-    if (iterating_++ == 0 && holes_ * 4 > entries_.size()) Compact();
+    // A few holes and dormant entries are cheaper to skip than to squeeze out, and dormant ones
+    // keep their places for when they come back.
+    if (iterating_++ == 0 && (holes_ + dormant_) * 4 > entries_.size()) Compact();
 }
 
-void BehaviourList::EndIteration() {
-    if (--iterating_ == 0) Flush();
+void BehaviourList::EndIteration(std::size_t dormant) {
+    if (--iterating_ > 0) return;
+    dormant_ = dormant;
+    Flush();
+}
+
+std::size_t BehaviourList::liveCount() const {
+    const auto live = [](const Behaviour* b) { return b && !Quiet(b); };
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), live) +
+                                    std::count_if(pending_.begin(), pending_.end(), live));
+}
+
+void BehaviourList::Fill(std::size_t at, Behaviour* b) {
+    entries_[at] = b;
+    b->listIndex_[slot_] = static_cast<int>(at);
+    --holes_;
 }
 
 void BehaviourList::Place(Behaviour* b) {
-    if (TakeOwnHole(b)) return;
     const Key key = KeyOf(b);
     const auto pos = std::upper_bound(keys_.begin(), keys_.end(), key);
     const auto at = static_cast<std::size_t>(pos - keys_.begin());
     // A free hole on either side of its place takes it without breaking the order.
     for (const std::size_t near : {at - 1, at}) {
-        if (near < entries_.size() && !Live(entries_[near]) && keys_[near].orphan) {
+        if (near < entries_.size() && !entries_[near] && keys_[near].orphan) {
             keys_[near] = key;
             Fill(near, b);
             return;
@@ -60,14 +82,20 @@ void BehaviourList::Place(Behaviour* b) {
 void BehaviourList::Compact() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (!Live(entries_[i])) continue;
-        entries_[kept] = entries_[i];
+        Behaviour* b = entries_[i];
+        if (!b) continue;
+        if (Quiet(b)) {
+            Evict(b);
+            continue;
+        }
+        entries_[kept] = b;
         keys_[kept] = keys_[i];
         ++kept;
     }
     entries_.resize(kept);
     keys_.resize(kept);
     holes_ = 0;
+    dormant_ = 0;
     Reindex(0);
 }
 
@@ -85,7 +113,7 @@ void BehaviourList::Flush() {
 
 void BehaviourList::Reindex(std::size_t from) {
     for (std::size_t i = from; i < entries_.size(); ++i)
-        if (Behaviour* b = Live(entries_[i])) b->listIndex_[slot_] = static_cast<int>(i);
+        if (Behaviour* b = entries_[i]) b->listIndex_[slot_] = static_cast<int>(i);
 }
 
 } // namespace engine

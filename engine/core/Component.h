@@ -55,6 +55,7 @@ private:
     friend class World;
     friend class GameObject;
     friend class Behaviour;
+    friend class BehaviourList;
 
     GameObject* gameObject_ = nullptr;
     Behaviour* behaviour_ = nullptr;

@@ -329,8 +329,9 @@ void World::OnActiveChanged(GameObject& object) {
 }
 
 // The hot part of activation is inline below: pooled copies switch on and off all the time, so
-// each component that only goes live again costs a few flag tests, its list slots and the hooks
-// its type actually has.
+// a component that only goes live again, or only stops being live, costs a few flag tests and
+// nothing else. Everything with a hook to call is queued and handled once the whole subtree is
+// switched, as before.
 
 namespace {
 constexpr std::uint32_t kPhaseHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate;
@@ -339,43 +340,44 @@ static_assert(kHookFixedUpdate == 1 && kHookUpdate == 2 && kHookLateUpdate == 4,
 } // namespace
 
 // Only the lists of the phases its type has: usually one.
-inline void World::RegisterUpdates(Behaviour& b) {
+void World::RegisterUpdates(Behaviour& b) {
     for (std::uint32_t bits = b.hooks_ & kPhaseHooks; bits != 0; bits &= bits - 1)
         lists_[std::countr_zero(bits)].Add(&b);
+    b.inLists_ = true;
 }
 
-inline void World::UnregisterUpdates(Behaviour& b) {
-    for (std::uint32_t bits = b.hooks_ & kPhaseHooks; bits != 0; bits &= bits - 1)
-        lists_[std::countr_zero(bits)].Remove(&b);
-}
-
-// Destruction: the behaviour never comes back, so its slots are free for others.
+// Destruction: the behaviour never comes back, so its entries are free for others.
 void World::ForgetUpdates(Behaviour& b) {
     for (std::uint32_t bits = b.hooks_ & kPhaseHooks; bits != 0; bits &= bits - 1)
         lists_[std::countr_zero(bits)].Forget(&b);
 }
 
-inline void World::EnableComponent(Component& c) {
+// A behaviour that goes live again wakes its dormant entries by being live; the dispatch running
+// now (if any) passes it over, as it does newcomers.
+inline void World::Revive(Behaviour& b) {
+    b.revivedIn_ = dispatching_;
+    if (!b.inLists_) RegisterUpdates(b);
+}
+
+void World::EnableComponent(Component& c) {
     c.live_ = true;
     if (Behaviour* b = c.asBehaviour()) {
         if (b->started_)
-            RegisterUpdates(*b);
+            Revive(*b);
         else
             QueueStart(*b);
     }
     if (c.hooks_ & kHookOnEnable) CallHook(c, &Component::OnEnable, "OnEnable");
 }
 
-inline void World::DisableComponent(Component& c) {
+void World::DisableComponent(Component& c) {
+    // Its list entries go dormant with it.
     c.live_ = false;
-    if (Behaviour* b = c.asBehaviour()) {
-        UnregisterUpdates(*b);
-        if (b->liveRoutineCount() > 0) routines_.StopAll(b);
-    }
+    if (Behaviour* b = c.asBehaviour(); b && b->liveRoutineCount() > 0) routines_.StopAll(b);
     if (c.hooks_ & kHookOnDisable) CallHook(c, &Component::OnDisable, "OnDisable");
 }
 
-inline void World::ActivateComponent(Component& c) {
+void World::ActivateComponent(Component& c) {
     if (c.pendingDestroy_ || c.destroyed_ || c.live_) return;
     if (!c.awoken_) {
         AwakeComponent(c);
@@ -383,6 +385,32 @@ inline void World::ActivateComponent(Component& c) {
     }
     const Behaviour* b = c.asBehaviour();
     if (!b || b->enabled_) EnableComponent(c);
+}
+
+// Goes live at once when that calls no hook (awake, started, no OnEnable); false: it needs the
+// full activation, after the subtree is switched.
+inline bool World::QuickActivate(Component& c) {
+    if (c.live_ || c.pendingDestroy_ || c.destroyed_) return true;
+    if (!c.awoken_ || (c.hooks_ & kHookOnEnable)) return false;
+    Behaviour* b = c.asBehaviour();
+    if (!b) {
+        c.live_ = true;
+        return true;
+    }
+    if (!b->enabled_) return true;
+    if (!b->started_) return false;
+    c.live_ = true;
+    Revive(*b);
+    return true;
+}
+
+// Stops being live at once when that calls no hook and stops no routine.
+inline bool World::QuickDeactivate(Component& c) {
+    if (!c.live_) return true;
+    if (c.hooks_ & kHookOnDisable) return false;
+    if (const Behaviour* b = c.asBehaviour(); b && b->liveRoutineCount() > 0) return false;
+    c.live_ = false;
+    return true;
 }
 
 void World::AwakeComponent(Component& c) {
@@ -405,44 +433,49 @@ void World::ActivateTree(GameObject& root) {
             return;
     }
     // Flags and tags first, so the whole subtree is active and findable when the first hook runs.
-    const std::size_t begin = switched_.size();
+    const std::size_t begin = hookQueue_.size();
     VisitPreOrder(root, [this](GameObject& o) {
         if (!o.activeSelf_ || o.activeInHierarchy_ || o.destroying_) return false;
         o.activeInHierarchy_ = true;
-        if (o.tagList_ && !o.pendingDestroy_) AddToTagIndex(o);
-        switched_.push_back(&o);
+        if (o.pendingDestroy_) return true;
+        if (o.tagList_) AddToTagIndex(o);
+        // Components from 1: the transform, always first, has no activation hooks.
+        const std::size_t count = o.components_.size();
+        for (std::size_t k = 1; k < count; ++k)
+            if (Component& c = *o.components_[k]; !QuickActivate(c)) hookQueue_.push_back(&c);
         return true;
     });
-    const std::size_t end = switched_.size();
-    // Components from 1: the transform, always first, has no activation hooks.
-    for (std::size_t i = begin; i < end; ++i) {
-        GameObject& o = *switched_[i];
-        for (std::size_t k = 1; k < o.components_.size(); ++k) {
-            // A hook may have switched the object off again or destroyed it.
-            if (!o.activeInHierarchy_ || o.pendingDestroy_) break;
-            ActivateComponent(*o.components_[k]);
-        }
-    }
-    switched_.resize(begin);
+    RunHookQueue(begin, [this](Component& c) {
+        // A hook may have switched the object off again or destroyed it.
+        const GameObject& o = *c.gameObject_;
+        if (o.activeInHierarchy_ && !o.pendingDestroy_) ActivateComponent(c);
+    });
 }
 
 void World::DeactivateTree(GameObject& root) {
     if (!root.activeInHierarchy_) return;
-    const std::size_t begin = switched_.size();
+    const std::size_t begin = hookQueue_.size();
     VisitPreOrder(root, [this](GameObject& o) {
         if (!o.activeInHierarchy_) return false;
         o.activeInHierarchy_ = false;
         if (o.inTagIndex_) RemoveFromTagIndex(o);
-        switched_.push_back(&o);
+        const std::size_t count = o.components_.size();
+        for (std::size_t k = 1; k < count; ++k)
+            if (Component& c = *o.components_[k]; !QuickDeactivate(c)) hookQueue_.push_back(&c);
         return true;
     });
-    const std::size_t end = switched_.size();
-    for (std::size_t i = begin; i < end; ++i) {
-        GameObject& o = *switched_[i];
-        for (std::size_t k = 1; k < o.components_.size(); ++k)
-            if (Component& c = *o.components_[k]; c.live_) DisableComponent(c);
-    }
-    switched_.resize(begin);
+    RunHookQueue(begin, [this](Component& c) {
+        if (c.live_) DisableComponent(c);
+    });
+}
+
+// The queued components from `begin` on, in walk order; hooks that switch other objects queue
+// theirs behind and handle them before returning, so the queue ends where it began.
+template <class Handle>
+void World::RunHookQueue(std::size_t begin, Handle&& handle) {
+    const std::size_t end = hookQueue_.size();
+    for (std::size_t i = begin; i < end; ++i) handle(*hookQueue_[i]);
+    hookQueue_.resize(begin);
 }
 
 void World::OnEnabledChanged(Behaviour& b) {
@@ -760,17 +793,26 @@ void World::SyncRoutineClock() {
 template <auto Hook>
 void World::Dispatch(BehaviourList& list, const char* hookName) {
     list.BeginIteration();
+    if (++dispatchCount_ == 0) ++dispatchCount_; // 0 means none
+    dispatching_ = dispatchCount_;
+    std::size_t dormant = 0;
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = list.at(i);
         if (!b) continue;
+        if (!b->live_) {
+            ++dormant;
+            continue;
+        }
+        if (b->revivedIn_ == dispatching_) continue;
         try {
             (b->*Hook)();
         } catch (...) {
             ReportHookException(*b, hookName);
         }
     }
-    list.EndIteration();
+    dispatching_ = 0;
+    list.EndIteration(dormant);
 }
 
 void World::Tick(double realDelta) {

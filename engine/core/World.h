@@ -193,8 +193,12 @@ private:
     void QueueStart(Behaviour& b);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
+    bool QuickActivate(Component& c);
+    bool QuickDeactivate(Component& c);
+    template <class Handle>
+    void RunHookQueue(std::size_t begin, Handle&& handle);
     void RegisterUpdates(Behaviour& b);
-    void UnregisterUpdates(Behaviour& b);
+    void Revive(Behaviour& b);
     void ForgetUpdates(Behaviour& b);
     void RunPendingStarts();
     void DropPendingStart(Behaviour& b);
@@ -256,10 +260,13 @@ private:
     std::vector<std::unique_ptr<std::vector<GameObject*>>> scratch_;
     std::size_t scratchDepth_ = 0;
     std::vector<GameObject*> visitStack_;
-    // The objects an activation or deactivation switched, in walk order. A hook that switches
-    // others appends its own after them and truncates back, so one list serves nested walks
-    // without a borrowed list per call.
-    std::vector<GameObject*> switched_;
+    // The components of a switched subtree that have hooks to run, in walk order. A hook that
+    // switches others appends theirs after them and truncates back, so one list serves nested
+    // walks without a borrowed list per call.
+    std::vector<Component*> hookQueue_;
+    // The number of the phase dispatch under way (0: none) and of the last one.
+    std::uint32_t dispatching_ = 0;
+    std::uint32_t dispatchCount_ = 0;
 
     bool inTick_ = false;
     bool quitRequested_ = false;

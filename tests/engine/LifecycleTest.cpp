@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,18 @@ public:
     void Update() override { Journal().push_back(gameObject().name() + ".Update"); }
 };
 ENGINE_REFLECT(UpdateOnly, Behaviour, r) {}
+
+// Only FixedUpdate: switching it on and off calls no hook (the quick path of activation).
+class QuietMover : public Behaviour {
+    ENGINE_OBJECT(QuietMover)
+public:
+    std::function<void()> action;
+    void FixedUpdate() override {
+        Journal().push_back(gameObject().name() + ".FixedUpdate");
+        if (action) action();
+    }
+};
+ENGINE_REFLECT(QuietMover, Behaviour, r) {}
 
 // Activation hooks overridden privately: a subclass cannot name them, yet they must be called.
 class PrivateHooks : public Behaviour {
@@ -293,6 +307,83 @@ TEST_F(Lifecycle, OrderHoldsAcrossSlotsLeftByDestroyedAndSwitchedOffBehaviours) 
         for (GameObject* o : {late, b, c}) o->SetActive(false);
         for (GameObject* o : {late, c, b}) o->SetActive(true);
     }
+}
+
+// Hook-less behaviours keep dormant entries while switched off; once most of a list is quiet the
+// entries are squeezed out and the behaviours join again in order when they come back. Either
+// way, one that comes back inside the phase waits for the next step.
+TEST_F(Lifecycle, QuietBehavioursComeBackInTheirPlaceWhetherOrNotTheirEntriesWereSqueezedOut) {
+    struct Case {
+        const char* name;
+        std::vector<int> off;
+        bool fromInsideThePhase;
+    };
+    for (const Case& c : {Case{"one dormant", {2}, false}, Case{"most squeezed out", {0, 1, 3}, false},
+                          Case{"dormant, back inside", {2}, true},
+                          Case{"squeezed out, back inside", {1, 2, 3}, true}}) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        std::vector<GameObject*> objects;
+        std::vector<QuietMover*> movers;
+        for (const char* name : {"a", "b", "c", "d"}) {
+            objects.push_back(world->CreateGameObject(name));
+            movers.push_back(objects.back()->AddComponent<QuietMover>());
+        }
+        world.Step();
+        for (int i : c.off) objects[static_cast<std::size_t>(i)]->SetActive(false);
+        world.Step();
+        world.Step(); // the second step squeezes out a list that the first found mostly quiet
+        EXPECT_EQ(world->fixedUpdateCount(), 4 - c.off.size());
+        Take();
+        const auto backOn = [&] {
+            for (int i : c.off) objects[static_cast<std::size_t>(i)]->SetActive(true);
+        };
+        Lines firstStep{"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate"};
+        // The first mover still running turns the others back on from its FixedUpdate.
+        std::size_t first = 0;
+        while (std::find(c.off.begin(), c.off.end(), first) != c.off.end()) ++first;
+        if (c.fromInsideThePhase) {
+            movers[first]->action = backOn;
+            std::erase_if(firstStep, [&](const std::string& line) {
+                for (int i : c.off)
+                    if (line == objects[static_cast<std::size_t>(i)]->name() + ".FixedUpdate") return true;
+                return false;
+            });
+        } else {
+            backOn();
+        }
+        world.Step();
+        movers[first]->action = nullptr;
+        EXPECT_EQ(TakeFixedUpdates(), firstStep);
+        world.Step();
+        EXPECT_EQ(TakeFixedUpdates(),
+                  (Lines{"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate"}));
+        EXPECT_EQ(world->fixedUpdateCount(), 4u);
+    }
+}
+
+// A hook that switches the subtree off again while it is being switched on: the hook-less parts
+// that went live on the way are switched off with it and get no dispatch.
+TEST_F(Lifecycle, AnOnEnableThatSwitchesTheTreeOffLeavesNoPartLive) {
+    auto root = tw->CreateDetached("Root");
+    root->AddComponent<LifeProbe>();
+    auto child = tw->CreateDetached("Child");
+    child->AddComponent<QuietMover>();
+    GameObject* r = root.get();
+    tw->Attach(std::move(child), nullptr, &r->transform());
+    GameObject* copy = tw->Instantiate(*root);
+    tw.Step();
+    copy->SetActive(false);
+    copy->GetComponent<LifeProbe>()->action = [&](LifeProbe& self, std::string_view hook) {
+        if (hook == "OnEnable") self.gameObject().SetActive(false);
+    };
+    Take();
+    copy->SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"Root(Clone).OnEnable", "Root(Clone).OnDisable"}));
+    EXPECT_FALSE(copy->transform().GetChild(0)->gameObject().activeInHierarchy());
+    tw.Step();
+    EXPECT_TRUE(TakeFixedUpdates().empty());
+    EXPECT_EQ(tw->fixedUpdateCount(), 0u);
 }
 
 TEST_F(Lifecycle, PrivatelyOverriddenActivationHooksAreCalledInSubclassesToo) {
