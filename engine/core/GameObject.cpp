@@ -66,6 +66,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     component->gameObject_ = this;
     Component* added = component.get();
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     world_->OnComponentAdded(*added);
     return added;
 }

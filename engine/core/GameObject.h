@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/CastCache.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectMacros.h"
 
@@ -81,6 +83,9 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added, marked for destruction or removed: owners that
+    // keep something derived from the list know by one compare whether it still holds.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     GameObject* parent() const { return parent_; }
 
@@ -102,6 +107,7 @@ private:
     GameObject* tagNext_ = nullptr;
     int layer_ = 0;
     int ownerSlot_ = -1;
+    std::uint32_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
@@ -119,7 +125,7 @@ namespace engine {
 // registered base chain follows its classes (copies of base fields rely on it too), so a component
 // is a T exactly when its type record is T's or derives from it (for a final T: is T's). That
 // walk of a few pointers replaces a cast through the class hierarchy; interfaces and other
-// unregistered classes are cast.
+// unregistered classes are cast once per component class and remembered (CastCache.h).
 template <class T>
 concept ReflectedComponent = requires { typename T::EngineReflected; } &&
                              std::is_same_v<typename T::EngineReflected, T>;
@@ -131,7 +137,7 @@ template <class T> T* ComponentCast(Component* c) {
     else if constexpr (ReflectedComponent<T>)
         return c->type().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
     else
-        return dynamic_cast<T*>(c);
+        return CachedDynamicCast<T>(c);
 }
 
 template <class T>

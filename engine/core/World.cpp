@@ -176,6 +176,7 @@ void World::Destroy(Object* object, float delay) {
             return;
         }
         c->pendingDestroy_ = true;
+        ++c->gameObject_->componentsVersion_;
         if (Behaviour* b = c->asBehaviour()) ForgetUpdates(*b);
     } else {
         return;
@@ -199,6 +200,7 @@ void World::DestroyImmediate(Object* object) {
 
 void World::MarkPendingDestroy(GameObject& object) {
     object.pendingDestroy_ = true;
+    ++object.componentsVersion_;
     RemoveFromTagIndex(object);
     for (auto& c : object.components_) {
         c->pendingDestroy_ = true;
@@ -235,11 +237,16 @@ void World::DestroyObjectNow(GameObject& object) {
 void World::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
     c.pendingDestroy_ = true;
+    ++c.gameObject_->componentsVersion_;
     if (c.live_) DisableComponent(c);
     ForgetComponent(c);
-    auto& list = c.gameObject_->components_;
+    GameObject& owner = *c.gameObject_;
+    auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+        list.erase(it); // frees `c`
+        ++owner.componentsVersion_;
+    }
 }
 
 void World::ForgetComponent(Component& c) {
