@@ -1,7 +1,6 @@
 #include "game/pool/ObjectPool.h"
 
 #include <algorithm>
-#include <array>
 #include <span>
 #include <stdexcept>
 
@@ -81,7 +80,7 @@ engine::GameObject* ObjectPool::DoGetObjectFromPool(CopyRecord** record) {
         CopyRecord& found = RecordOf(*obj);
         found.queued = false;
         obj->SetActive(true);
-        // Records stay where they are (a deque) unless a hook cleared the pool.
+        // Records stay where they are (boxed) unless a hook cleared the pool.
         if (record)
             *record = cleared_ ? nullptr : &found;
         return obj;
@@ -187,53 +186,47 @@ void ObjectPool::Clear() {
 ObjectPool::CopyRecord& ObjectPool::RecordOf(engine::GameObject& obj) {
     const engine::ObjectId id = obj.instanceId();
     auto index = static_cast<std::size_t>(obj.ownerSlot());
-    if (index < records_.size() && records_[index].copy == id)
-        return records_[index];
+    if (index < records_.size() && records_[index]->copy == id)
+        return *records_[index];
     index = FindRecord(id);
     if (index == records_.size()) {
         if (freeRecords_.empty()) {
-            records_.emplace_back();
+            records_.push_back(std::make_unique<CopyRecord>());
         } else {
             index = freeRecords_.back();
             freeRecords_.pop_back();
         }
-        records_[index].copy = id;
+        records_[index]->copy = id;
     }
     obj.SetOwnerSlot(static_cast<int>(index));
-    return records_[index];
+    return *records_[index];
 }
 
 std::size_t ObjectPool::FindRecord(engine::ObjectId id) const {
     if (id == engine::ObjectId{})
         return records_.size(); // the mark of a free record, never a copy's
     std::size_t index = 0;
-    while (index < records_.size() && records_[index].copy != id)
+    while (index < records_.size() && records_[index]->copy != id)
         ++index;
     return index;
 }
 
 void ObjectPool::FreeRecord(std::size_t index) {
-    records_[index] = CopyRecord{};
+    *records_[index] = CopyRecord{};
     freeRecords_.push_back(index);
 }
 
 const std::vector<ObjectPool::Listener>&
 ObjectPool::CurrentListeners(const engine::GameObject& obj, CopyRecord& record) {
-    const auto& components = obj.components();
-    bool same = record.components.size() == components.size();
-    for (std::size_t i = 0; same && i < components.size(); ++i)
-        same = record.components[i] == components[i]->instanceId() &&
-               !components[i]->isPendingDestroy();
-    if (!same) {
-        record.components.clear();
-        record.listeners.clear();
-        for (const auto& component : components) {
-            record.components.push_back(component->instanceId());
-            if (!component->isPendingDestroy())
-                if (auto* aware = dynamic_cast<IPoolAware*>(component.get()))
-                    record.listeners.push_back({component->instanceId(), aware});
-        }
-    }
+    if (record.listenersFound && record.componentsVersion == obj.componentsVersion())
+        return record.listeners;
+    record.listeners.clear();
+    for (const auto& component : obj.components())
+        if (!component->isPendingDestroy())
+            if (auto* aware = engine::ComponentCast<IPoolAware>(component.get()))
+                record.listeners.push_back({component->instanceId(), aware});
+    record.componentsVersion = obj.componentsVersion();
+    record.listenersFound = true;
     return record.listeners;
 }
 
@@ -241,7 +234,7 @@ void ObjectPool::Notify(engine::GameObject& obj, CopyRecord& record,
                         void (IPoolAware::*callback)()) {
     const std::vector<Listener>& current = CurrentListeners(obj, record);
     // The calls go over a copy of the list: a callback may give this very object back, which
-    // rebuilds it. A copy usually has one or two listeners; those fit on the stack.
+    // rebuilds it. A copy usually has one listener, copied on the stack.
     const auto call = [&](std::span<const Listener> listeners) {
         for (const Listener& listener : listeners) {
             // An earlier callback may have removed a later listener.
@@ -251,11 +244,11 @@ void ObjectPool::Notify(engine::GameObject& obj, CopyRecord& record,
                 (listener.target->*callback)();
         }
     };
-    constexpr std::size_t kOnStack = 4;
-    if (current.size() <= kOnStack) {
-        std::array<Listener, kOnStack> copy;
-        std::copy(current.begin(), current.end(), copy.begin());
-        call(std::span<const Listener>(copy.data(), current.size()));
+    if (current.empty())
+        return;
+    if (current.size() == 1) {
+        const Listener only = current.front();
+        call(std::span<const Listener>(&only, 1));
         return;
     }
     // One list per nesting level, kept for the next time: no allocation in steady state.

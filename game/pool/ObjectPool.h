@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <type_traits>
@@ -102,12 +103,13 @@ private:
         IPoolAware* target;
     };
     // What the pool keeps of one copy, so that neither a take nor a give back searches: its
-    // root's IPoolAware components (finding them costs a dynamic_cast per component), the
-    // components that list was made from, and whether the copy is in the queue.
+    // root's IPoolAware components (finding them costs a cast per component) with the version of
+    // the root's component list they were found in, and whether the copy is in the queue.
     struct CopyRecord {
         engine::ObjectId copy; // the null id: a free record
-        std::vector<engine::ObjectId> components;
         std::vector<Listener> listeners;
+        std::uint32_t componentsVersion = 0;
+        bool listenersFound = false;
         bool queued = false;
     };
 
@@ -131,9 +133,9 @@ private:
                                                   CopyRecord& record);
 
     bool cleared_ = false;
-    // One record per copy, indexed by the copies' owner slots; a deque keeps records in place
+    // One record per copy, indexed by the copies' owner slots; boxed, so records stay in place
     // while a hook of a take expands the pool. Freed records are reused.
-    std::deque<CopyRecord> records_;
+    std::vector<std::unique_ptr<CopyRecord>> records_;
     std::vector<std::size_t> freeRecords_;
     // For copies with many listeners: one list per nesting level (a callback may take from or
     // give back to this pool); a deque keeps outer levels in place while an inner one is added.

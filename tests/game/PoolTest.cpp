@@ -350,6 +350,30 @@ TEST_F(Pool, ATakeActivatesAndPlacesBeforeOnUnpooledAndAReturnQueuesBeforeOnPool
     EXPECT_EQ(PoolTestShot::awakes, 10);
 }
 
+// The pool remembers which root components listen; the list follows the root's components as
+// they are added, marked for destruction and removed.
+TEST_F(Pool, ListenersFollowTheRootsComponentsAsTheyComeAndGo) {
+    const auto pool = manager->GetPool(shot.get());
+    GameObject* obj = pool->GetObjectFromPool();
+    ASSERT_NE(obj, nullptr);
+    obj->AddComponent<PoolTestListener>()->label = "added";
+    TakeJournal();
+    pool->ReturnObjectToPool(obj);
+    EXPECT_EQ(TakeJournal(), (Lines{"shot.OnDisable(inactive)", "shot.OnPooled(inactive, queued)",
+                                    "listener.OnPooled(inactive, queued)",
+                                    "added.OnPooled(inactive, queued)"}));
+
+    for (int i = 0; i < 9; ++i) pool->GetObjectFromPool(); // the others, oldest first
+    obj = pool->GetObjectFromPool();
+    ASSERT_NE(obj->GetComponents<PoolTestListener>().size(), 1u) << "the copy with the extra one";
+    std::vector<PoolTestListener*> listeners = obj->GetComponents<PoolTestListener>();
+    tw->Destroy(listeners[0]);                // marked now, removed at the frame's end
+    tw->DestroyImmediate(listeners[1]);       // removed now
+    TakeJournal();
+    pool->ReturnObjectToPool(obj);
+    EXPECT_EQ(TakeJournal(), (Lines{"shot.OnDisable(inactive)", "shot.OnPooled(inactive, queued)"}));
+}
+
 TEST_F(Pool, ADeferredTakeWaitsForTheCallerToComplete) {
     const auto pool = manager->GetPool(shot.get());
     TakeJournal();
