@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RunTimes.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
@@ -151,18 +152,13 @@ BENCHMARK(BM_LevelStep)
 int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     benchmark::Initialize(&argc, argv);
-    class Reporter final : public benchmark::ConsoleReporter {
-    public:
-        void ReportRuns(const std::vector<Run>& runs) override {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& run : runs) {
-                const double ns = run.GetAdjustedRealTime() * 1000.0 / kObjects; // µs → ns
-                const std::string& args = run.run_name.args;                     // "moving/buffs"
-                gTotals[RowName(args[0] == '1', args[2] - '0')].nsPerObjectStep = ns;
-            }
-        }
-    } reporter;
+    bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [name, time] : reporter.times()) {
+        const std::string args = name.substr(name.find('/') + 1); // "moving/buffs"
+        gTotals[RowName(args[0] == '1', args[2] - '0')].nsPerObjectStep =
+            reporter.NanosecondsOf(name) / kObjects;
+    }
     std::printf("\nLevel physics step, %d gameplay objects (target <= 100 ns per object):\n",
                 kObjects);
     for (const auto& [name, t] : gTotals)

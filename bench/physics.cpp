@@ -17,6 +17,7 @@
 #include <box2d/box2d.h>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RunTimes.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -211,25 +212,13 @@ BENCHMARK(BM_Engine)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillise
 BENCHMARK(BM_BareBox2D)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareBox2DVelocity)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Passes every run to the console and keeps the mean time per step by name.
-class TableReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime(); // in the run's unit: ms
-    }
-    std::map<std::string, double> ms;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TableReporter reporter;
+    bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -240,8 +229,7 @@ int main(int argc, char** argv) {
     for (const int n : {1000, 5000, 10000}) {
         const std::string key = "/" + std::to_string(n);
         const auto get = [&](const char* name) {
-            const auto it = reporter.ms.find(std::string(name) + key);
-            return it == reporter.ms.end() ? 0.0 : it->second;
+            return reporter.Of(std::string(name) + key); // in the run's unit: ms
         };
         const double ours = get("BM_Engine");
         const double bare = get("BM_BareBox2D");

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/support/RunTimes.h"
 #include "engine/core/FileSystem.h"
 #include "engine/log/Log.h"
 #include "game/persistence/GameDataModel.h"
@@ -130,31 +131,18 @@ void BM_NlohmannSave(benchmark::State& state) {
 }
 BENCHMARK(BM_NlohmannSave)->Unit(benchmark::kMicrosecond);
 
-// Keeps the mean time of every run for the ratio table.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     engine::Log::RemoveSink(engine::Log::stderrSink());
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const char* ours, const char* theirs) {
-        const auto a = reporter.times.find(ours);
-        const auto b = reporter.times.find(theirs);
-        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0) {
-            std::printf("%-16s / %-16s = %.2f\n", ours, theirs, a->second / b->second);
-        }
+        const double a = reporter.NanosecondsOf(ours);
+        const double b = reporter.NanosecondsOf(theirs);
+        if (a > 0 && b > 0)
+            std::printf("%-16s / %-16s = %.2f\n", ours, theirs, a / b);
     };
     std::printf("\nratio (time of ours / time of nlohmann)\n");
     ratio("BM_StoredText", "BM_NlohmannDump");

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/support/RunTimes.h"
 #include "engine/core/World.h"
 #include "game/script/ExprSlotResolver.h"
 #include "game/script/FzExprValue.h"
@@ -107,32 +108,6 @@ void BM_RawLuaPcall(benchmark::State& state) {
 }
 BENCHMARK(BM_RawLuaPcall);
 
-// Console output as usual, plus the time per iteration of each benchmark for the ratio: the
-// median over the repetitions when there are several (the machine may be busy), else the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type != Run::RT_Iteration && !median)
-                continue;
-            const std::string name = run.run_name.function_name;
-            if (!median && medians_.count(name))
-                continue;
-            if (median)
-                medians_.insert(name);
-            nanoseconds[name] = run.GetAdjustedRealTime() *
-                                benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                                benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-    std::map<std::string, double> nanoseconds;
-
-private:
-    std::set<std::string> medians_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -154,13 +129,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    RatioReporter reporter;
+    bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.nanoseconds.find("BM_EvalNonStatic");
-    const auto raw = reporter.nanoseconds.find("BM_RawLuaPcall");
-    if (ours != reporter.nanoseconds.end() && raw != reporter.nanoseconds.end() && raw->second > 0)
+    const double ours = reporter.NanosecondsOf("BM_EvalNonStatic");
+    const double raw = reporter.NanosecondsOf("BM_RawLuaPcall");
+    if (ours > 0 && raw > 0)
         std::printf("non-static Eval / raw lua_pcall of the same chunk: %.2f (%.1f ns / %.1f ns)\n",
-                    ours->second / raw->second, ours->second, raw->second);
+                    ours / raw, ours, raw);
     benchmark::Shutdown();
     return 0;
 }
