@@ -94,7 +94,7 @@ std::unique_ptr<engine::GameObject> MakeTemplate(engine::World& world) {
 // Heap allocations per iteration of each benchmark's timed loop.
 std::map<std::string, double> gAllocsPerIteration;
 
-void Record(benchmark::State& state, const char* name, long long before) {
+void Record(benchmark::State& state, const std::string& name, long long before) {
     const long long made = bench::allocations.load(std::memory_order_relaxed) - before;
     const double per = state.iterations() ? static_cast<double>(made) / state.iterations() : 0;
     gAllocsPerIteration[name] = per;
@@ -103,7 +103,8 @@ void Record(benchmark::State& state, const char* name, long long before) {
 
 // A world with a manager and a pool of the template, filled and warmed up: every copy has been
 // out during a frame, so it has started and joins the update lists whenever it is active, as
-// copies in play do.
+// copies in play do. `others`: objects with a moving part made after the pool was filled (a
+// level's enemies and scenery), which the update lists hold behind the copies.
 struct Fixture {
     engine::World world;
     std::unique_ptr<engine::GameObject> tmpl = MakeTemplate(world);
@@ -111,7 +112,7 @@ struct Fixture {
         world.CreateGameObject("GameManager")->AddComponent<Vexa::ObjectPoolManager>();
     std::shared_ptr<Vexa::ObjectPool> pool = manager->GetPool(tmpl.get());
 
-    explicit Fixture(int copies = 10) {
+    explicit Fixture(int copies = 10, int others = 0) {
         pool->PreAlloc(copies);
         std::vector<engine::GameObject*> out;
         for (int round = 0; round < 2; ++round) {
@@ -123,6 +124,9 @@ struct Fixture {
             out.clear();
             world.Tick(1.0 / 60);
         }
+        for (int i = 0; i < others; ++i)
+            world.CreateGameObject("Other")->AddComponent<BenchPart>();
+        world.Tick(1.0 / 60);
     }
 };
 
@@ -183,11 +187,11 @@ void BM_InstantiateDestroy(benchmark::State& state) {
 BENCHMARK(BM_InstantiateDestroy)->Unit(benchmark::kNanosecond);
 
 // A volley of 50 copies that live through one frame, then go: given back, or destroyed the usual
-// deferred way. Both include the same two frames.
+// deferred way. Both include the same two frames. Argument: the other moving objects.
 constexpr int kVolley = 50;
 
 void BM_PoolVolley(benchmark::State& state) {
-    Fixture f(kVolley);
+    Fixture f(kVolley, static_cast<int>(state.range(0)));
     std::vector<engine::GameObject*> out;
     out.reserve(kVolley);
     const long long before = bench::allocations.load(std::memory_order_relaxed);
@@ -200,12 +204,12 @@ void BM_PoolVolley(benchmark::State& state) {
         out.clear();
         f.world.Tick(1.0 / 60);
     }
-    Record(state, "BM_PoolVolley", before);
+    Record(state, "BM_PoolVolley/" + std::to_string(state.range(0)), before);
 }
-BENCHMARK(BM_PoolVolley)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoolVolley)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateVolley(benchmark::State& state) {
-    Fixture f(kVolley);
+    Fixture f(kVolley, static_cast<int>(state.range(0)));
     std::vector<engine::GameObject*> out;
     out.reserve(kVolley);
     const glm::quat upright{1, 0, 0, 0};
@@ -219,9 +223,9 @@ void BM_InstantiateVolley(benchmark::State& state) {
         out.clear();
         f.world.Tick(1.0 / 60);
     }
-    Record(state, "BM_InstantiateVolley", before);
+    Record(state, "BM_InstantiateVolley/" + std::to_string(state.range(0)), before);
 }
-BENCHMARK(BM_InstantiateVolley)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstantiateVolley)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -242,8 +246,10 @@ int main(int argc, char** argv) {
     const double pooled = time("BM_PoolTakeGiveBack");
     const double deferred = time("BM_PoolDeferredTakeGiveBack");
     const double plain = time("BM_InstantiateDestroy");
-    const double poolVolley = time("BM_PoolVolley");
-    const double plainVolley = time("BM_InstantiateVolley");
+    const double poolVolley = time("BM_PoolVolley/0");
+    const double plainVolley = time("BM_InstantiateVolley/0");
+    const double poolCrowd = time("BM_PoolVolley/1000");
+    const double plainCrowd = time("BM_InstantiateVolley/1000");
     std::printf("\n%d-object template (every object with a behaviour)\n", kObjects);
     std::printf("%-44s %12s %14s\n", "", "time", "allocs / iter");
     const auto row = [&](const char* label, const char* name, const char* unit) {
@@ -253,11 +259,14 @@ int main(int argc, char** argv) {
     row("pool deferred take + give back", "BM_PoolDeferredTakeGiveBack", "ns");
     row("  of which engine SetActive off + on", "BM_ActivateDeactivate", "ns");
     row("Instantiate + DestroyImmediate", "BM_InstantiateDestroy", "ns");
-    row("volley of 50 through 2 frames, pool", "BM_PoolVolley", "us");
-    row("volley of 50 through 2 frames, Instantiate", "BM_InstantiateVolley", "us");
-    if (pooled > 0 && deferred > 0 && poolVolley > 0)
-        std::printf("ratio Instantiate+Destroy / pool: %.1fx (deferred take %.1fx, volley %.1fx);"
-                    " target >= 20x\n",
-                    plain / pooled, plain / deferred, plainVolley / poolVolley);
+    row("volley of 50 through 2 frames, pool", "BM_PoolVolley/0", "us");
+    row("volley of 50 through 2 frames, Instantiate", "BM_InstantiateVolley/0", "us");
+    row("  the same among 1,000 moving objects, pool", "BM_PoolVolley/1000", "us");
+    row("  the same among 1,000 moving objects, Inst.", "BM_InstantiateVolley/1000", "us");
+    if (pooled > 0 && deferred > 0 && poolVolley > 0 && poolCrowd > 0)
+        std::printf("ratio Instantiate+Destroy / pool: %.1fx (deferred take %.1fx, volley %.1fx,"
+                    " volley among 1,000 %.1fx); target >= 20x\n",
+                    plain / pooled, plain / deferred, plainVolley / poolVolley,
+                    plainCrowd / poolCrowd);
     return 0;
 }
