@@ -252,6 +252,8 @@ void World::DestroyComponentNow(Component& c) {
 void World::ForgetComponent(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
+    // Still live when a deactivation under way had queued its OnDisable: it runs before OnDestroy.
+    if (c.live_) DisableComponent(c);
     if (Behaviour* b = c.asBehaviour()) {
         ForgetUpdates(*b);
         DropPendingStart(*b);
@@ -449,7 +451,8 @@ void World::ActivateTree(GameObject& root) {
         // Components from 1: the transform, always first, has no activation hooks.
         const std::size_t count = o.components_.size();
         for (std::size_t k = 1; k < count; ++k)
-            if (Component& c = *o.components_[k]; !QuickActivate(c)) hookQueue_.push_back(&c);
+            if (Component& c = *o.components_[k]; !QuickActivate(c))
+                hookQueue_.push_back({&c, c.instanceId()});
         return true;
     });
     RunHookQueue(begin, [this](Component& c) {
@@ -468,7 +471,8 @@ void World::DeactivateTree(GameObject& root) {
         if (o.inTagIndex_) RemoveFromTagIndex(o);
         const std::size_t count = o.components_.size();
         for (std::size_t k = 1; k < count; ++k)
-            if (Component& c = *o.components_[k]; !QuickDeactivate(c)) hookQueue_.push_back(&c);
+            if (Component& c = *o.components_[k]; !QuickDeactivate(c))
+                hookQueue_.push_back({&c, c.instanceId()});
         return true;
     });
     RunHookQueue(begin, [this](Component& c) {
@@ -476,12 +480,16 @@ void World::DeactivateTree(GameObject& root) {
     });
 }
 
-// The queued components from `begin` on, in walk order; hooks that switch other objects queue
-// theirs behind and handle them before returning, so the queue ends where it began.
+// The queued components from `begin` on, in walk order, but those an earlier hook destroyed at
+// once; hooks that switch other objects queue theirs behind and handle them before returning,
+// so the queue ends where it began.
 template <class Handle>
 void World::RunHookQueue(std::size_t begin, Handle&& handle) {
     const std::size_t end = hookQueue_.size();
-    for (std::size_t i = begin; i < end; ++i) handle(*hookQueue_[i]);
+    for (std::size_t i = begin; i < end; ++i) {
+        const QueuedHook queued = hookQueue_[i];
+        if (ObjectTable::Resolve(queued.id) == queued.component) handle(*queued.component);
+    }
     hookQueue_.resize(begin);
 }
 

@@ -262,8 +262,12 @@ private:
     std::vector<GameObject*> visitStack_;
     // The components of a switched subtree that have hooks to run, in walk order. A hook that
     // switches others appends theirs after them and truncates back, so one list serves nested
-    // walks without a borrowed list per call.
-    std::vector<Component*> hookQueue_;
+    // walks without a borrowed list per call. The id tells whether a hook destroyed one since.
+    struct QueuedHook {
+        Component* component;
+        ObjectId id;
+    };
+    std::vector<QueuedHook> hookQueue_;
     // The number of the phase dispatch under way (0: none) and of the last one.
     std::uint32_t dispatching_ = 0;
     std::uint32_t dispatchCount_ = 0;

@@ -386,6 +386,29 @@ TEST_F(Lifecycle, AnOnEnableThatSwitchesTheTreeOffLeavesNoPartLive) {
     EXPECT_EQ(tw->fixedUpdateCount(), 0u);
 }
 
+// A hook that destroys another part of the tree at once, while the tree is being switched: the
+// part's own hooks still queued are not called on freed memory, and a live part is switched
+// off before it is destroyed.
+TEST_F(Lifecycle, AHookThatDestroysAPartOfTheSwitchedTreeAtOnce) {
+    GameObject* copy = tw->Instantiate(*MakeTree());
+    tw.Step();
+    GameObject* a = &copy->transform().GetChild(0)->gameObject();
+    GameObject* b = &copy->transform().GetChild(1)->gameObject();
+    auto* root = copy->GetComponent<LifeProbe>();
+    root->action = [&](LifeProbe&, std::string_view hook) {
+        if (hook == "OnDisable") tw->DestroyImmediate(b);
+    };
+    Take();
+    copy->SetActive(false);
+    EXPECT_EQ(Take(), (Lines{"Root(Clone).OnDisable", "B.OnDisable", "B.OnDestroy", "A.OnDisable"}));
+    root->action = [&](LifeProbe&, std::string_view hook) {
+        if (hook == "OnEnable") tw->DestroyImmediate(a);
+    };
+    copy->SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"Root(Clone).OnEnable", "A.OnDestroy"}));
+    EXPECT_EQ(copy->transform().childCount(), 0);
+}
+
 TEST_F(Lifecycle, PrivatelyOverriddenActivationHooksAreCalledInSubclassesToo) {
     GameObject* o = tw->CreateGameObject("O");
     o->AddComponent<BehindPrivateHooks>();
