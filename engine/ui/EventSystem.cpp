@@ -171,19 +171,25 @@ void EventSystem::CollectCanvases() {
     });
 }
 
+// The topmost graphic of `canvas` under `screenPoint`, as a hit; empty when there is none.
+RaycastResult EventSystem::RaycastCanvas(const Canvas& canvas, glm::vec2 screenPoint) {
+    glm::vec3 world;
+    Graphic* g = canvas.Raycast(screenPoint, &world);
+    if (!g)
+        return {};
+    RaycastResult hit;
+    hit.gameObject = &g->gameObject();
+    hit.camera = canvas.eventCamera();
+    hit.worldPosition = world;
+    hit.screenPosition = screenPoint;
+    hit.isUi = true;
+    return hit;
+}
+
 RaycastResult EventSystem::RaycastUi(glm::vec2 screenPoint) {
-    for (const Canvas* canvas : canvases_) {
-        glm::vec3 world;
-        if (Graphic* g = canvas->Raycast(screenPoint, &world)) {
-            RaycastResult hit;
-            hit.gameObject = &g->gameObject();
-            hit.camera = canvas->eventCamera();
-            hit.worldPosition = world;
-            hit.screenPosition = screenPoint;
-            hit.isUi = true;
+    for (const Canvas* canvas : canvases_)
+        if (RaycastResult hit = RaycastCanvas(*canvas, screenPoint))
             return hit;
-        }
-    }
     return {};
 }
 
@@ -224,18 +230,9 @@ RaycastResult EventSystem::Raycast(glm::vec2 screenPoint) {
 void EventSystem::RaycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& out) {
     out.clear();
     CollectCanvases();
-    for (const Canvas* canvas : canvases_) {
-        glm::vec3 world;
-        if (Graphic* g = canvas->Raycast(screenPoint, &world)) {
-            RaycastResult hit;
-            hit.gameObject = &g->gameObject();
-            hit.camera = canvas->eventCamera();
-            hit.worldPosition = world;
-            hit.screenPosition = screenPoint;
-            hit.isUi = true;
+    for (const Canvas* canvas : canvases_)
+        if (RaycastResult hit = RaycastCanvas(*canvas, screenPoint))
             out.push_back(hit);
-        }
-    }
     if (RaycastResult hit = RaycastWorld(screenPoint))
         out.push_back(hit);
 }

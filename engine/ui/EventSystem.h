@@ -72,6 +72,7 @@ private:
     void Release(PointerEventData& data, bool canceled);
     void SetEnter(PointerEventData& data, GameObject* target);
     void CollectCanvases();
+    static RaycastResult RaycastCanvas(const Canvas& canvas, glm::vec2 screenPoint);
     RaycastResult RaycastUi(glm::vec2 screenPoint);
     RaycastResult RaycastWorld(glm::vec2 screenPoint);
 
