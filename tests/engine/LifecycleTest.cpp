@@ -12,16 +12,12 @@
 #include "engine/core/World.h"
 #include "engine/data/DataError.h"
 #include "engine/data/Reflect.h"
+#include "tests/support/Journal.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine::test {
 
 namespace {
-
-std::vector<std::string>& Journal() {
-    static std::vector<std::string> journal;
-    return journal;
-}
 
 // Records every hook as "<object>.<hook>"; `action` lets a test act inside a hook.
 class LifeProbe : public Behaviour {
@@ -99,18 +95,10 @@ class BehindPrivateHooks : public PrivateHooks {
 };
 ENGINE_REFLECT(BehindPrivateHooks, PrivateHooks, r) {}
 
-std::vector<std::string> Take() {
-    auto out = std::move(Journal());
-    Journal().clear();
-    return out;
-}
-
-using Lines = std::vector<std::string>;
-
 // The FixedUpdate lines of the journal taken so far, in order.
 Lines TakeFixedUpdates() {
     Lines fixed;
-    for (auto& line : Take())
+    for (auto& line : TakeJournal())
         if (line.ends_with(".FixedUpdate")) fixed.push_back(line);
     return fixed;
 }
@@ -146,12 +134,12 @@ protected:
 
 TEST_F(Lifecycle, InstantiateRunsAwakeAndEnableInsideTheCallParentsFirstStartDeferred) {
     auto tree = MakeTree();
-    EXPECT_TRUE(Take().empty()) << "a detached tree runs no hook";
+    EXPECT_TRUE(TakeJournal().empty()) << "a detached tree runs no hook";
     GameObject* copy = tw->Instantiate(*tree);
-    EXPECT_EQ(Take(), (Lines{"Root(Clone).Awake", "Root(Clone).OnEnable", "A.Awake", "A.OnEnable",
-                             "B.Awake", "B.OnEnable"}));
+    EXPECT_EQ(TakeJournal(), (Lines{"Root(Clone).Awake", "Root(Clone).OnEnable", "A.Awake",
+                                    "A.OnEnable", "B.Awake", "B.OnEnable"}));
     tw.Step();
-    const Lines frame = Take();
+    const Lines frame = TakeJournal();
     ASSERT_GE(frame.size(), 6u);
     EXPECT_EQ(Lines(frame.begin(), frame.begin() + 3),
               (Lines{"Root(Clone).Start", "A.Start", "B.Start"}))
@@ -163,14 +151,15 @@ TEST_F(Lifecycle, InstantiateRunsAwakeAndEnableInsideTheCallParentsFirstStartDef
 TEST_F(Lifecycle, InactiveCopyAwakesAtFirstActivationAndStartsWhenItWakes) {
     auto tree = MakeTree(/*inactiveChild=*/true);
     GameObject* copy = tw->Instantiate(*tree);
-    Take();
+    TakeJournal();
     tw.Frames(2);
-    for (const auto& line : Take()) EXPECT_NE(line.rfind("B.", 0), 0u) << line;
+    for (const auto& line : TakeJournal())
+        EXPECT_NE(line.rfind("B.", 0), 0u) << line;
     GameObject* b = &copy->transform().GetChild(1)->gameObject();
     b->SetActive(true);
-    EXPECT_EQ(Take(), (Lines{"B.Awake", "B.OnEnable"}));
+    EXPECT_EQ(TakeJournal(), (Lines{"B.Awake", "B.OnEnable"}));
     tw.Step();
-    EXPECT_EQ(Take().front(), "B.Start");
+    EXPECT_EQ(TakeJournal().front(), "B.Start");
 }
 
 TEST_F(Lifecycle, AddComponentAwakesAtOnceOnActiveObjectsAndWaitsOnInactiveOnes) {
@@ -184,15 +173,15 @@ TEST_F(Lifecycle, AddComponentAwakesAtOnceOnActiveObjectsAndWaitsOnInactiveOnes)
         {false, {}, {"Obj.Awake", "Obj.OnEnable"}},
     };
     for (const Case& c : cases) {
-        Take();
+        TakeJournal();
         GameObject* obj = tw->CreateGameObject("Obj");
         obj->SetActive(c.active);
         obj->AddComponent<LifeProbe>();
-        EXPECT_EQ(Take(), c.atAdd);
+        EXPECT_EQ(TakeJournal(), c.atAdd);
         obj->SetActive(true);
-        EXPECT_EQ(Take(), c.atActivation);
+        EXPECT_EQ(TakeJournal(), c.atActivation);
         tw.Step();
-        EXPECT_EQ(Take().front(), "Obj.Start");
+        EXPECT_EQ(TakeJournal().front(), "Obj.Start");
         tw->Destroy(obj);
         tw.Frame();
     }
@@ -202,29 +191,29 @@ TEST_F(Lifecycle, DisabledComponentAwakesButIsNotEnabledOrStartedUntilEnabled) {
     auto tmpl = tw->CreateDetached("Obj");
     tmpl->AddComponent<LifeProbe>()->SetEnabled(false);
     GameObject* obj = tw->Instantiate(*tmpl);
-    EXPECT_EQ(Take(), (Lines{"Obj(Clone).Awake"}));
+    EXPECT_EQ(TakeJournal(), (Lines{"Obj(Clone).Awake"}));
     tw.Frames(3);
-    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(TakeJournal().empty());
     obj->GetComponent<LifeProbe>()->SetEnabled(true);
-    EXPECT_EQ(Take(), (Lines{"Obj(Clone).OnEnable"}));
+    EXPECT_EQ(TakeJournal(), (Lines{"Obj(Clone).OnEnable"}));
     tw.Step();
-    EXPECT_EQ(Take().front(), "Obj(Clone).Start");
+    EXPECT_EQ(TakeJournal().front(), "Obj(Clone).Start");
 }
 
 TEST_F(Lifecycle, DeactivationDisablesTheSubtreeAndStopsDispatch) {
     GameObject* copy = tw->Instantiate(*MakeTree());
     tw.Step();
-    Take();
+    TakeJournal();
     copy->SetActive(false);
-    EXPECT_EQ(Take(), (Lines{"Root(Clone).OnDisable", "A.OnDisable", "B.OnDisable"}));
+    EXPECT_EQ(TakeJournal(), (Lines{"Root(Clone).OnDisable", "A.OnDisable", "B.OnDisable"}));
     tw.Frames(3);
-    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(TakeJournal().empty());
     EXPECT_FALSE(copy->transform().GetChild(0)->gameObject().activeInHierarchy());
     copy->SetActive(true);
-    EXPECT_EQ(Take(), (Lines{"Root(Clone).OnEnable", "A.OnEnable", "B.OnEnable"}))
+    EXPECT_EQ(TakeJournal(), (Lines{"Root(Clone).OnEnable", "A.OnEnable", "B.OnEnable"}))
         << "no second Awake";
     tw.Step();
-    EXPECT_EQ(Take().front(), "Root(Clone).FixedUpdate") << "no second Start";
+    EXPECT_EQ(TakeJournal().front(), "Root(Clone).FixedUpdate") << "no second Start";
 }
 
 TEST_F(Lifecycle, ExecutionOrderThenCreationOrder) {
@@ -240,7 +229,7 @@ TEST_F(Lifecycle, ExecutionOrderThenCreationOrder) {
     p2->AddComponent<LifeProbe>();
     (void)obj;
     tw.Step();
-    Take();
+    TakeJournal();
     tw.Step();
     EXPECT_EQ(TakeFixedUpdates(), (Lines{"early.FixedUpdate", "plain1.FixedUpdate", "plain2.FixedUpdate",
                             "late.FixedUpdate"}));
@@ -259,7 +248,7 @@ TEST_F(Lifecycle, ReenabledBehavioursKeepTheirPlaceInTheOrder) {
         for (int i : t.off) probes[static_cast<std::size_t>(i)]->SetEnabled(false);
         tw.Step();
         for (int i : t.onAgain) probes[static_cast<std::size_t>(i)]->SetEnabled(true);
-        Take();
+        TakeJournal();
         tw.Step();
         EXPECT_EQ(TakeFixedUpdates(),
                   (Lines{"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate"}));
@@ -270,7 +259,7 @@ TEST_F(Lifecycle, ReenabledBehavioursKeepTheirPlaceInTheOrder) {
     probes[0]->action = [&](LifeProbe&, std::string_view hook) {
         if (hook == "FixedUpdate") probes[2]->SetEnabled(true);
     };
-    Take();
+    TakeJournal();
     tw.Step();
     EXPECT_EQ(TakeFixedUpdates(), (Lines{"a.FixedUpdate", "b.FixedUpdate", "d.FixedUpdate"}));
     probes[0]->action = nullptr;
@@ -297,7 +286,7 @@ TEST_F(Lifecycle, OrderHoldsAcrossSlotsLeftByDestroyedAndSwitchedOffBehaviours) 
     WithProbe<LifeProbe>(tw.world(), "f");
     c->SetActive(true);
     tw.Step();
-    Take();
+    TakeJournal();
     for (int round = 0; round < 2; ++round) {
         tw.Step();
         EXPECT_EQ(TakeFixedUpdates(), (Lines{"early.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate",
@@ -334,7 +323,7 @@ TEST_F(Lifecycle, QuietBehavioursComeBackInTheirPlaceWhetherOrNotTheirEntriesWer
         world.Step();
         world.Step(); // the second step squeezes out a list that the first found mostly quiet
         EXPECT_EQ(world->fixedUpdateCount(), 4 - c.off.size());
-        Take();
+        TakeJournal();
         const auto backOn = [&] {
             for (int i : c.off) objects[static_cast<std::size_t>(i)]->SetActive(true);
         };
@@ -377,9 +366,9 @@ TEST_F(Lifecycle, AnOnEnableThatSwitchesTheTreeOffLeavesNoPartLive) {
     copy->GetComponent<LifeProbe>()->action = [&](LifeProbe& self, std::string_view hook) {
         if (hook == "OnEnable") self.gameObject().SetActive(false);
     };
-    Take();
+    TakeJournal();
     copy->SetActive(true);
-    EXPECT_EQ(Take(), (Lines{"Root(Clone).OnEnable", "Root(Clone).OnDisable"}));
+    EXPECT_EQ(TakeJournal(), (Lines{"Root(Clone).OnEnable", "Root(Clone).OnDisable"}));
     EXPECT_FALSE(copy->transform().GetChild(0)->gameObject().activeInHierarchy());
     tw.Step();
     EXPECT_TRUE(TakeFixedUpdates().empty());
@@ -398,14 +387,15 @@ TEST_F(Lifecycle, AHookThatDestroysAPartOfTheSwitchedTreeAtOnce) {
     root->action = [&](LifeProbe&, std::string_view hook) {
         if (hook == "OnDisable") tw->DestroyImmediate(b);
     };
-    Take();
+    TakeJournal();
     copy->SetActive(false);
-    EXPECT_EQ(Take(), (Lines{"Root(Clone).OnDisable", "B.OnDisable", "B.OnDestroy", "A.OnDisable"}));
+    EXPECT_EQ(TakeJournal(),
+              (Lines{"Root(Clone).OnDisable", "B.OnDisable", "B.OnDestroy", "A.OnDisable"}));
     root->action = [&](LifeProbe&, std::string_view hook) {
         if (hook == "OnEnable") tw->DestroyImmediate(a);
     };
     copy->SetActive(true);
-    EXPECT_EQ(Take(), (Lines{"Root(Clone).OnEnable", "A.OnDestroy"}));
+    EXPECT_EQ(TakeJournal(), (Lines{"Root(Clone).OnEnable", "A.OnDestroy"}));
     EXPECT_EQ(copy->transform().childCount(), 0);
 }
 
@@ -414,7 +404,7 @@ TEST_F(Lifecycle, PrivatelyOverriddenActivationHooksAreCalledInSubclassesToo) {
     o->AddComponent<BehindPrivateHooks>();
     o->SetActive(false);
     o->SetActive(true);
-    EXPECT_EQ(Take(), (Lines{"O.OnEnable", "O.OnDisable", "O.OnEnable"}));
+    EXPECT_EQ(TakeJournal(), (Lines{"O.OnEnable", "O.OnDisable", "O.OnEnable"}));
 }
 
 TEST_F(Lifecycle, OnlyOverriddenHooksAreDispatched) {
@@ -428,7 +418,7 @@ TEST_F(Lifecycle, OnlyOverriddenHooksAreDispatched) {
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     GameObject* copy = tw->Instantiate(*MakeTree());
     tw.Step();
-    Take();
+    TakeJournal();
     Ref<GameObject> ref = copy;
     Ref<LifeProbe> childProbe = copy->transform().GetChild(0)->gameObject().GetComponent<LifeProbe>();
     copy->GetComponent<LifeProbe>()->action = [&](LifeProbe& self, std::string_view hook) {
@@ -440,7 +430,7 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
         }
     };
     tw.Frame();
-    const Lines lines = Take();
+    const Lines lines = TakeJournal();
     // After its own Update asked for destruction, no other hook of the subtree runs but the teardown.
     auto it = std::find(lines.begin(), lines.end(), "Root(Clone).Update");
     ASSERT_NE(it, lines.end());
@@ -454,20 +444,20 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
 TEST_F(Lifecycle, OnDestroyOnlyForComponentsThatAwoke) {
     auto tree = MakeTree(/*inactiveChild=*/true);
     GameObject* copy = tw->Instantiate(*tree);
-    Take();
+    TakeJournal();
     tw->Destroy(copy);
     tw.Frame();
-    const Lines lines = Take();
+    const Lines lines = TakeJournal();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "B.OnDestroy"), 0);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "A.OnDestroy"), 1);
     // A component destroyed on its own goes the same way, its object stays.
     GameObject* obj = tw->CreateGameObject("Solo");
     Ref<LifeProbe> probe = obj->AddComponent<LifeProbe>();
-    Take();
+    TakeJournal();
     tw->Destroy(probe.get());
     EXPECT_EQ(obj->GetComponent<LifeProbe>(), nullptr) << "pending components are not found";
     tw.Frame();
-    EXPECT_EQ(Take(), (Lines{"Solo.OnDisable", "Solo.OnDestroy"}));
+    EXPECT_EQ(TakeJournal(), (Lines{"Solo.OnDisable", "Solo.OnDestroy"}));
     EXPECT_FALSE(probe);
     EXPECT_EQ(obj->components().size(), 1u);
 }
@@ -506,8 +496,8 @@ TEST_F(Lifecycle, NestedInstantiateFromAwake) {
         if (hook == "Awake") self.world().Instantiate(*innerTemplate);
     };
     tw->Attach(std::move(outer)); // attaching runs the same activation as a copy would
-    EXPECT_EQ(Take(), (Lines{"Outer.Awake", "Inner(Clone).Awake", "Inner(Clone).OnEnable",
-                             "Outer.OnEnable"}));
+    EXPECT_EQ(TakeJournal(), (Lines{"Outer.Awake", "Inner(Clone).Awake", "Inner(Clone).OnEnable",
+                                    "Outer.OnEnable"}));
 }
 
 TEST_F(Lifecycle, HandlesReadNullAfterDestructionAndSurviveSlotReuse) {
@@ -598,9 +588,9 @@ protected:
 
 TEST_F(SceneLifecycle, SceneLoadedFiresAfterAwakeAndBeforeStart) {
     tw->LoadScene("First");
-    EXPECT_EQ(Take(), (Lines{"FirstObj.Awake", "FirstObj.OnEnable", "sceneLoaded First"}));
+    EXPECT_EQ(TakeJournal(), (Lines{"FirstObj.Awake", "FirstObj.OnEnable", "sceneLoaded First"}));
     tw.Step();
-    EXPECT_EQ(Take().front(), "FirstObj.Start");
+    EXPECT_EQ(TakeJournal().front(), "FirstObj.Start");
 }
 
 TEST_F(SceneLifecycle, SingleLoadUnloadsEverythingButPersistentObjects) {
@@ -610,13 +600,13 @@ TEST_F(SceneLifecycle, SingleLoadUnloadsEverythingButPersistentObjects) {
     tw->DontDestroyOnLoad(keeper);
     Ref<GameObject> keeperRef = keeper;
     tw.Step();
-    Take();
+    TakeJournal();
     // Requested inside a frame: completes at its end.
     keeper->GetComponent<LifeProbe>()->action = [](LifeProbe& self, std::string_view hook) {
         if (hook == "Update" && self.world().GetSceneByName("First")) self.world().LoadScene("Second");
     };
     tw.Frame();
-    Lines lines = Take();
+    Lines lines = TakeJournal();
     auto from = std::find(lines.begin(), lines.end(), "FirstObj.OnDisable");
     ASSERT_NE(from, lines.end());
     EXPECT_EQ(Lines(from, lines.end()),
@@ -640,7 +630,7 @@ TEST_F(SceneLifecycle, AsyncLoadCompletesInALaterFrameWithProgress) {
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     tw.Frame();
     EXPECT_TRUE(completed);
-    const Lines lines = Take();
+    const Lines lines = TakeJournal();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "sceneLoaded Second");
     EXPECT_EQ(lines.back(), "completed");

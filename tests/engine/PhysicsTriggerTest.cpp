@@ -17,24 +17,12 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "tests/support/Journal.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine::test {
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-Lines& Journal() {
-    static Lines journal;
-    return journal;
-}
-
-Lines Take() {
-    Lines out = std::move(Journal());
-    Journal().clear();
-    return out;
-}
 
 // Writes "<label>.<Enter|Stay|Exit>(<other object>)"; `action` runs after the note.
 class PhysicsTriggerProbe : public Behaviour {
@@ -77,12 +65,12 @@ Lines Normalised(Lines lines) {
 class PhysicsTriggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Take();
+        TakeJournal();
         world.world().settings().SetLayerName(kShots, "Shots");
         world.world().settings().SetLayerName(kWalls, "Walls");
         world.world().settings().IgnoreLayerCollision(kShots, kWalls);
     }
-    void TearDown() override { Take(); }
+    void TearDown() override { TakeJournal(); }
 
     // A transform-moved trigger circle of radius 0.5 with a probe, no rigidbody.
     GameObject* Trigger(const std::string& name, glm::vec2 at) {
@@ -103,19 +91,20 @@ TEST_F(PhysicsTriggerTest, TwoTransformMovedTriggersMeetAndPart) {
     GameObject* a = Trigger("A", {0, 0});
     Trigger("B", {3, 0});
     world.Step();
-    EXPECT_EQ(Take(), Lines{});
+    EXPECT_EQ(TakeJournal(), Lines{});
 
     a->transform().SetPosition({2.2f, 0, 0});
     world.Step();
-    EXPECT_EQ(Normalised(Take()), (Lines{"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}));
+    EXPECT_EQ(Normalised(TakeJournal()),
+              (Lines{"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}));
     world.Step();
-    EXPECT_EQ(Normalised(Take()), (Lines{"A.Stay(B)", "B.Stay(A)"}));
+    EXPECT_EQ(Normalised(TakeJournal()), (Lines{"A.Stay(B)", "B.Stay(A)"}));
 
     a->transform().SetPosition({0, 0, 0});
     world.Step();
-    EXPECT_EQ(Normalised(Take()), (Lines{"A.Exit(B)", "B.Exit(A)"}));
+    EXPECT_EQ(Normalised(TakeJournal()), (Lines{"A.Exit(B)", "B.Exit(A)"}));
     world.Step();
-    EXPECT_EQ(Take(), Lines{});
+    EXPECT_EQ(TakeJournal(), Lines{});
 }
 
 // A and B overlap and have reported enter and stay; then something happens to A.
@@ -164,20 +153,20 @@ TEST_F(PhysicsTriggerTest, ContactEndsTable) {
         b->SetLayer(kShots);
         const Ref<GameObject> keepA(a);
         world.Step();
-        EXPECT_EQ(Normalised(Take()),
+        EXPECT_EQ(Normalised(TakeJournal()),
                   (Lines{"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}));
 
         c.act(world.world(), *a);
-        EXPECT_EQ(Normalised(Take()), c.atOnce);
+        EXPECT_EQ(Normalised(TakeJournal()), c.atOnce);
         world.Step();
-        EXPECT_EQ(Normalised(Take()), c.nextStep);
+        EXPECT_EQ(Normalised(TakeJournal()), c.nextStep);
         world.Step();
-        EXPECT_EQ(Take(), Lines{}) << "nothing more after the contact ended";
+        EXPECT_EQ(TakeJournal(), Lines{}) << "nothing more after the contact ended";
 
         world->Destroy(keepA.get());
         world->Destroy(b);
         world.Step();
-        Take();
+        TakeJournal();
         EXPECT_EQ(physics.contactCount(), 0u);
     }
 }
@@ -187,12 +176,12 @@ TEST_F(PhysicsTriggerTest, EntersThenStaysThenExitsAcrossPairs) {
     GameObject* leaving = Trigger("Leaving", {0.6f, 0});
     GameObject* arriving = Trigger("Arriving", {-3, 0});
     world.Step();
-    Take();
+    TakeJournal();
 
     leaving->transform().SetPosition({3, 0, 0});
     arriving->transform().SetPosition({-0.6f, 0, 0});
     world.Step();
-    const Lines lines = Take();
+    const Lines lines = TakeJournal();
     EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(), [](auto& x, auto& y) {
         return Phase(x) < Phase(y);
     })) << testing::PrintToString(lines);
@@ -215,7 +204,7 @@ TEST_F(PhysicsTriggerTest, ListenerDeactivatingItsObjectDoesNotStopTheOthers) {
     world.Step();
     // A2 and B hear the enter A1 answered by deactivating A; A hears nothing after that, and B
     // hears A leave once the step's callbacks are done.
-    const Lines lines = Take();
+    const Lines lines = TakeJournal();
     ASSERT_EQ(lines.size(), 5u) << testing::PrintToString(lines);
     EXPECT_EQ(Normalised({lines.begin(), lines.begin() + 3}),
               (Lines{"A1.Enter(B)", "A2.Enter(B)", "B.Enter(A)"}));
@@ -235,7 +224,7 @@ TEST_F(PhysicsTriggerTest, DestroyedInsideCallbackGetsNoMoreButOthersDo) {
     world.Step();
     // The shot hears its first enter only (it is pending destruction after that); both enemies
     // hear their enter and see the shot leave when it is freed at the end of the frame.
-    Lines lines = Take();
+    Lines lines = TakeJournal();
     EXPECT_EQ(
         std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind("Shot.", 0) == 0; }),
         1)
@@ -243,7 +232,7 @@ TEST_F(PhysicsTriggerTest, DestroyedInsideCallbackGetsNoMoreButOthersDo) {
     for (const char* line : {"E1.Enter(Shot)", "E2.Enter(Shot)", "E1.Exit(Shot)", "E2.Exit(Shot)"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     world.Step();
-    EXPECT_EQ(Take(), Lines{});
+    EXPECT_EQ(TakeJournal(), Lines{});
 }
 
 TEST_F(PhysicsTriggerTest, PairsFollowTheCollisionMatrix) {
@@ -252,15 +241,15 @@ TEST_F(PhysicsTriggerTest, PairsFollowTheCollisionMatrix) {
     GameObject* wall = Trigger("Wall", {0.6f, 0});
     wall->SetLayer(kWalls);
     world.Step();
-    EXPECT_EQ(Take(), Lines{}) << "Shots ignore Walls";
+    EXPECT_EQ(TakeJournal(), Lines{}) << "Shots ignore Walls";
 
     world->settings().IgnoreLayerCollision(kShots, kWalls, false);
     world.Step();
-    EXPECT_EQ(Normalised(Take()), (Lines{"Shot.Enter(Wall)", "Wall.Enter(Shot)", "Shot.Stay(Wall)",
-                                         "Wall.Stay(Shot)"}));
+    EXPECT_EQ(Normalised(TakeJournal()), (Lines{"Shot.Enter(Wall)", "Wall.Enter(Shot)",
+                                                "Shot.Stay(Wall)", "Wall.Stay(Shot)"}));
     world->settings().IgnoreLayerCollision(kShots, kWalls, true);
     world.Step();
-    EXPECT_EQ(Normalised(Take()), (Lines{"Shot.Exit(Wall)", "Wall.Exit(Shot)"}));
+    EXPECT_EQ(Normalised(TakeJournal()), (Lines{"Shot.Exit(Wall)", "Wall.Exit(Shot)"}));
 }
 
 TEST_F(PhysicsTriggerTest, SolidColliderMeetsTriggerButTwoSolidsReportNothing) {
@@ -275,7 +264,7 @@ TEST_F(PhysicsTriggerTest, SolidColliderMeetsTriggerButTwoSolidsReportNothing) {
     stone->AddComponent<PhysicsTriggerProbe>();
     world.Step();
     EXPECT_EQ(
-        Normalised(Take()),
+        Normalised(TakeJournal()),
         (Lines{"Rock.Enter(Zone)", "Stone.Enter(Zone)", "Zone.Enter(Rock)", "Zone.Enter(Stone)",
                "Rock.Stay(Zone)", "Stone.Stay(Zone)", "Zone.Stay(Rock)", "Zone.Stay(Stone)"}));
 }
@@ -289,7 +278,8 @@ TEST_F(PhysicsTriggerTest, ExceptionInCallbackIsLoggedAndTheRestRun) {
     };
     Trigger("B", {0.6f, 0});
     world.Step();
-    EXPECT_EQ(Normalised(Take()), (Lines{"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}));
+    EXPECT_EQ(Normalised(TakeJournal()),
+              (Lines{"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}));
     EXPECT_TRUE(
         world.log().Contains("Exception in PhysicsTriggerProbe.OnTriggerEnter2D on 'A': boom"));
 }

@@ -17,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
+#include "tests/support/ColorNear.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine::test {
@@ -25,18 +26,10 @@ namespace {
 
 const Color kBackground{0.0f, 0.0f, 1.0f, 1.0f};
 
+// Alpha too: targets are read back with their transparency.
 ::testing::AssertionResult Near(const Color& actual, const Color& expected,
                                 float tolerance = 0.04f) {
-    const bool ok = std::abs(actual.r - expected.r) <= tolerance &&
-                    std::abs(actual.g - expected.g) <= tolerance &&
-                    std::abs(actual.b - expected.b) <= tolerance &&
-                    std::abs(actual.a - expected.a) <= tolerance;
-    if (ok)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a
-           << "), expected (" << expected.r << ", " << expected.g << ", " << expected.b << ", "
-           << expected.a << ")";
+    return ColorNear(actual, expected, tolerance, /*withAlpha=*/true);
 }
 
 // A 100 × 100 target watched by a camera two units high: one world unit is 50 pixels, the

@@ -29,24 +29,16 @@
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelSectionInfo.h"
 #include "game/weapons/WeaponBase.h"
+#include "tests/support/Journal.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
 namespace {
 
 using engine::GameObject;
-using Lines = std::vector<std::string>;
-
-Lines& Journal() {
-    static Lines journal;
-    return journal;
-}
-
-Lines TakeJournal() {
-    Lines out = std::move(Journal());
-    Journal().clear();
-    return out;
-}
+using engine::test::Journal;
+using engine::test::Lines;
+using engine::test::TakeJournal;
 
 // Notes "<label>:<cause>:<isDead of the object's gameplay object>" when its object dies, then
 // runs `action`.

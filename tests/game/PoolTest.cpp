@@ -21,6 +21,7 @@
 #include "game/pool/ObjectPoolManager.h"
 #include "game/pool/PoolTrailRenderer.h"
 #include "game/pool/VexaHelper.h"
+#include "tests/support/Journal.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -28,18 +29,9 @@ namespace {
 
 using engine::GameObject;
 using engine::LogLevel;
-using Lines = std::vector<std::string>;
-
-Lines& Journal() {
-    static Lines journal;
-    return journal;
-}
-
-Lines TakeJournal() {
-    Lines out = std::move(Journal());
-    Journal().clear();
-    return out;
-}
+using engine::test::Journal;
+using engine::test::Lines;
+using engine::test::TakeJournal;
 
 // Records "<label>.<hook>(<state>)": whether the object is active and whether its pool holds it.
 void Note(const engine::Component& component, const std::string& label, const char* hook) {

@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
+#include "tests/support/ColorNear.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine::test {
@@ -32,17 +33,6 @@ public:
     void TearDown() override { SDL_Quit(); }
 };
 const auto* const kSdlEnvironment = ::testing::AddGlobalTestEnvironment(new SdlEnvironment);
-
-::testing::AssertionResult Near(const Color& actual, const Color& expected) {
-    const float tolerance = 0.06f;
-    if (std::abs(actual.r - expected.r) <= tolerance &&
-        std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << actual.r << ", " << actual.g << ", " << actual.b << "), expected ("
-           << expected.r << ", " << expected.g << ", " << expected.b << ")";
-}
 
 class RenderWindow : public ::testing::Test {
 protected:
@@ -108,14 +98,15 @@ TEST_F(RenderWindow, DrawsASceneThatTheScreenshotShows) {
         const glm::vec3 s = camera.WorldToScreenPoint({world, 0});
         return shot->GetPixel(static_cast<int>(s.x), shot->height() - 1 - static_cast<int>(s.y));
     };
-    EXPECT_TRUE(Near(at({-1.5f, 2}), Color::red));
-    EXPECT_TRUE(Near(at({1.5f, 2}), Color::blue));
-    EXPECT_TRUE(Near(at({0, -2}), Color::green));
-    EXPECT_TRUE(Near(at({1.5f, -1}), Color::white)) << "flashing";
-    EXPECT_TRUE(Near(at({-1.5f, -1}), Color::Lerp(kBackground, Color::white, 0.5f))) << "opacity";
-    EXPECT_TRUE(Near(at({2.5f, -4}), kBackground));
+    EXPECT_TRUE(ColorNear(at({-1.5f, 2}), Color::red));
+    EXPECT_TRUE(ColorNear(at({1.5f, 2}), Color::blue));
+    EXPECT_TRUE(ColorNear(at({0, -2}), Color::green));
+    EXPECT_TRUE(ColorNear(at({1.5f, -1}), Color::white)) << "flashing";
+    EXPECT_TRUE(ColorNear(at({-1.5f, -1}), Color::Lerp(kBackground, Color::white, 0.5f)))
+        << "opacity";
+    EXPECT_TRUE(ColorNear(at({2.5f, -4}), kBackground));
     // The ship's hull, a light grey.
-    EXPECT_TRUE(Near(at({0, 0.5f - 0.1f}), {0.851f, 0.886f, 0.925f, 1}));
+    EXPECT_TRUE(ColorNear(at({0, 0.5f - 0.1f}), {0.851f, 0.886f, 0.925f, 1}));
 
     std::set<std::uint32_t> colours;
     int text = 0;
@@ -152,7 +143,7 @@ TEST_F(RenderWindow, TheWindowLetterboxesThePlayArea) {
     tw.Frame();
     const Image frame = system_->CaptureFrame();
     EXPECT_EQ(frame.width(), 338);
-    EXPECT_TRUE(Near(frame.GetPixel(5, 5), Color::red));
+    EXPECT_TRUE(ColorNear(frame.GetPixel(5, 5), Color::red));
 }
 
 TEST_F(RenderWindow, TheCloseButtonStopsTheProgramWithoutTakingTheEvent) {

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSavedGamePresenter.h"
+#include "tests/support/ColorNear.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine::test {
@@ -32,17 +33,6 @@ namespace engine::test {
 namespace {
 
 using namespace engine::ui;
-
-::testing::AssertionResult Near(const Color& actual, const Color& expected) {
-    const float tolerance = 0.06f;
-    if (std::abs(actual.r - expected.r) <= tolerance &&
-        std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << actual.r << ", " << actual.g << ", " << actual.b << "), expected ("
-           << expected.r << ", " << expected.g << ", " << expected.b << ")";
-}
 
 Color Hex(unsigned rgb) {
     return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
@@ -99,14 +89,18 @@ TEST_F(UiShowcase, TheWindowDrawsWhereItsLayoutPutsIt) {
     tw.Frames(3);
     const engine::Image frame = render_->CaptureFrame();
     ASSERT_EQ(frame.width(), 540);
-    EXPECT_TRUE(Near(frame.GetPixel(5, 5), Hex(0x0a0f1c))) << "the camera's background";
-    EXPECT_TRUE(Near(Pixel(frame, ScreenPoint("ShowcaseWindow/Window/Header", 10)), Hex(0x3d5a80)))
+    EXPECT_TRUE(ColorNear(frame.GetPixel(5, 5), Hex(0x0a0f1c))) << "the camera's background";
+    EXPECT_TRUE(
+        ColorNear(Pixel(frame, ScreenPoint("ShowcaseWindow/Window/Header", 10)), Hex(0x3d5a80)))
         << "the header bar";
-    EXPECT_TRUE(Near(Pixel(frame, ScreenPoint("ShowcaseWindow/Window/Strip", 20)), Hex(0x132037)))
+    EXPECT_TRUE(
+        ColorNear(Pixel(frame, ScreenPoint("ShowcaseWindow/Window/Strip", 20)), Hex(0x132037)))
         << "the strip's background";
-    EXPECT_TRUE(Near(Pixel(frame, ScreenPoint("ShowcaseWindow/Window/Header", -10)), Hex(0x1c2740)))
+    EXPECT_TRUE(
+        ColorNear(Pixel(frame, ScreenPoint("ShowcaseWindow/Window/Header", -10)), Hex(0x1c2740)))
         << "the window's panel, left of the header";
-    EXPECT_TRUE(Near(Pixel(frame, ScreenPoint("ShowcaseWindow/Window/Grid/Cell1")), Hex(0x1b4965)))
+    EXPECT_TRUE(
+        ColorNear(Pixel(frame, ScreenPoint("ShowcaseWindow/Window/Grid/Cell1")), Hex(0x1b4965)))
         << "the grid's first cell";
 
     // The title's letters: light pixels inside the header bar.
