@@ -18,6 +18,7 @@ std::string Line(const char* rest) {
 TEST(FieldBound, EngineComponentsReportImpossibleValuesWithTheirFileAndPointer) {
     const std::string negativeDrag = Line("drag: must be at least 0, got -1");
     const std::string flatCamera = Line("orthographicSize: must be above 0, got 0");
+    const std::string flatSprite = Line("sprite/pixelsPerUnit: must be above 0, got 0");
     const std::string negativeRadius = Line("radius: must be at least 0, got -0.35");
     const std::string flatBox = Line("size/1: must be at least 0, got -2");
     const std::string deadParticles = Line("startLifetime/0: must be above 0, got 0");
@@ -35,6 +36,10 @@ TEST(FieldBound, EngineComponentsReportImpossibleValuesWithTheirFileAndPointer) 
          flatCamera.c_str()},
         {"small camera", R"("components": [{"type": "Camera", "orthographicSize": 0.01}])",
          BoundOutcome::Accepted},
+        {"a sprite of 0 pixels per unit: its size in units divides by it",
+         R"("components": [{"type": "SpriteRenderer",
+                            "sprite": {"path": "sprites/none.svg", "pixelsPerUnit": 0}}])",
+         BoundOutcome::Error, flatSprite.c_str()},
         {"negative radius, written as a float",
          R"("components": [{"type": "CircleCollider2D", "radius": -0.35}])", BoundOutcome::Warning,
          negativeRadius.c_str()},
