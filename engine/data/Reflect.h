@@ -12,6 +12,9 @@
 //   // Mover.cpp
 //   ENGINE_REFLECT(Mover, engine::Behaviour, r) { r.Field("speed", &Mover::speed); }
 //
+// A field may declare the values it admits (engine/data/FieldBound.h):
+// r.Field("period", &Mover::period, engine::Above(0)).
+//
 // Plain records use ENGINE_RECORD(T) in the class and ENGINE_REFLECT_RECORD(T, r) in the source.
 
 #include <concepts>
@@ -19,6 +22,7 @@
 #include <type_traits>
 
 #include "engine/core/Object.h"
+#include "engine/data/FieldBound.h"
 #include "engine/data/JsonValue.h"
 #include "engine/data/TypeInfo.h"
 
@@ -42,8 +46,7 @@ const C* FieldSelf(const void* object) {
     return FieldSelf<C>(const_cast<void*>(object));
 }
 
-template <class C, class V>
-class MemberField final : public FieldInfo {
+template <class C, class V> class MemberField : public FieldInfo {
 public:
     MemberField(std::string name, V C::*member) : FieldInfo(std::move(name)), member_(member) {}
     void Read(void* object, const nlohmann::json& value, LoadContext& ctx) const override {
@@ -56,8 +59,22 @@ public:
         RemapValue(FieldSelf<C>(object)->*member_, remapper);
     }
 
-private:
+protected:
     V C::*member_;
+};
+
+// A field whose value read from data is checked against a declared bound.
+template <class C, class V> class BoundedMemberField final : public MemberField<C, V> {
+public:
+    BoundedMemberField(std::string name, V C::*member, FieldBound bound)
+        : MemberField<C, V>(std::move(name), member), bound_(bound) {}
+    void Read(void* object, const nlohmann::json& value, LoadContext& ctx) const override {
+        MemberField<C, V>::Read(object, value, ctx);
+        CheckBoundValue(FieldSelf<C>(object)->*this->member_, bound_, ctx);
+    }
+
+private:
+    FieldBound bound_;
 };
 
 struct AutoRegister {
@@ -73,6 +90,11 @@ public:
     template <class V>
     TypeBuilder& Field(std::string name, V T::*member) {
         type_.fields.push_back(std::make_unique<detail::MemberField<T, V>>(std::move(name), member));
+        return *this;
+    }
+    template <class V> TypeBuilder& Field(std::string name, V T::*member, FieldBound bound) {
+        type_.fields.push_back(
+            std::make_unique<detail::BoundedMemberField<T, V>>(std::move(name), member, bound));
         return *this;
     }
     TypeBuilder& ExecutionOrder(int order) {

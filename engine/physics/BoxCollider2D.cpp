@@ -8,7 +8,7 @@
 namespace engine {
 
 ENGINE_REFLECT(BoxCollider2D, Collider2D, r) {
-    r.Field("size", &BoxCollider2D::size_);
+    r.Field("size", &BoxCollider2D::size_, AtLeast(0).Warn());
 }
 
 void BoxCollider2D::SetSize(const glm::vec2& size) {

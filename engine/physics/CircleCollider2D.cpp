@@ -9,7 +9,7 @@
 namespace engine {
 
 ENGINE_REFLECT(CircleCollider2D, Collider2D, r) {
-    r.Field("radius", &CircleCollider2D::radius_);
+    r.Field("radius", &CircleCollider2D::radius_, AtLeast(0).Warn());
 }
 
 void CircleCollider2D::SetRadius(float radius) {

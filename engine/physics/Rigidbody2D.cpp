@@ -16,10 +16,11 @@ ENGINE_REFLECT(Rigidbody2D, Component, r) {
     r.Field("bodyType", &Rigidbody2D::bodyType_);
     r.Field("velocity", &Rigidbody2D::velocity_);
     r.Field("angularVelocity", &Rigidbody2D::angularVelocity_);
-    r.Field("drag", &Rigidbody2D::drag_);
-    r.Field("angularDrag", &Rigidbody2D::angularDrag_);
+    // Box2D divides the velocity by 1 + step × damping: a negative drag can divide by zero.
+    r.Field("drag", &Rigidbody2D::drag_, AtLeast(0));
+    r.Field("angularDrag", &Rigidbody2D::angularDrag_, AtLeast(0));
     r.Field("gravityScale", &Rigidbody2D::gravityScale_);
-    r.Field("mass", &Rigidbody2D::mass_);
+    r.Field("mass", &Rigidbody2D::mass_, Above(0).Warn());
     r.Field("freezeRotation", &Rigidbody2D::freezeRotation_);
     r.Field("simulated", &Rigidbody2D::simulated_);
 }

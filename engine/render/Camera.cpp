@@ -16,7 +16,8 @@
 namespace engine {
 
 ENGINE_REFLECT(Camera, Behaviour, r) {
-    r.Field("orthographicSize", &Camera::orthographicSize);
+    // World-to-viewport conversions divide by it.
+    r.Field("orthographicSize", &Camera::orthographicSize, Above(0));
     r.Field("depth", &Camera::depth);
     r.Field("cullingMask", &Camera::cullingMask);
     r.Field("backgroundColor", &Camera::backgroundColor);

@@ -1,6 +1,7 @@
 #include "engine/render/FloatRange.h"
 
 #include "engine/core/Random.h"
+#include "engine/data/FieldBound.h"
 #include "engine/data/JsonValue.h"
 
 namespace engine {
@@ -27,6 +28,18 @@ void ReadValue(const nlohmann::json& value, FloatRange& out, LoadContext& ctx) {
         ReadValue(value[1], range.max, ctx);
     }
     out = range;
+}
+
+void CheckBoundValue(const FloatRange& value, const FieldBound& bound, LoadContext& ctx) {
+    if (value.min == value.max) {
+        CheckBound(value.min, bound, ctx);
+        return;
+    }
+    const float ends[] = {value.min, value.max};
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto at = ctx.Push(i);
+        CheckBound(ends[i], bound, ctx);
+    }
 }
 
 } // namespace engine

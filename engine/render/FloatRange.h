@@ -4,6 +4,7 @@
 
 namespace engine {
 
+struct FieldBound;
 class LoadContext;
 class RandomGenerator;
 
@@ -22,5 +23,7 @@ struct FloatRange {
 };
 
 void ReadValue(const nlohmann::json& value, FloatRange& out, LoadContext& ctx);
+// Both ends; a range written as [min, max] is reported at the offending end.
+void CheckBoundValue(const FloatRange& value, const FieldBound& bound, LoadContext& ctx);
 
 } // namespace engine

@@ -13,8 +13,8 @@ ENGINE_REFLECT(LineRenderer, PolylineRenderer, r) {
     r.Field("positions", &LineRenderer::positions);
     r.Field("useWorldSpace", &LineRenderer::useWorldSpace);
     r.Field("loop", &LineRenderer::loop);
-    r.Field("startWidth", &LineRenderer::startWidth);
-    r.Field("endWidth", &LineRenderer::endWidth);
+    r.Field("startWidth", &LineRenderer::startWidth, AtLeast(0).Warn());
+    r.Field("endWidth", &LineRenderer::endWidth, AtLeast(0).Warn());
     r.Field("startColor", &LineRenderer::startColor);
     r.Field("endColor", &LineRenderer::endColor);
 }

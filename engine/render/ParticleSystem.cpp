@@ -15,37 +15,37 @@ namespace engine {
 
 ENGINE_REFLECT_RECORD(ParticleBurst, r) {
     r.Field("time", &ParticleBurst::time);
-    r.Field("count", &ParticleBurst::count);
+    r.Field("count", &ParticleBurst::count, AtLeast(0).Warn());
     r.Field("cycles", &ParticleBurst::cycles);
-    r.Field("interval", &ParticleBurst::interval);
-    r.Field("probability", &ParticleBurst::probability);
+    r.Field("interval", &ParticleBurst::interval, AtLeast(0).Warn());
+    r.Field("probability", &ParticleBurst::probability, InRange(0, 1).Warn());
 }
 
 ENGINE_REFLECT_RECORD(ParticleShape, r) {
     r.Field("type", &ParticleShape::type);
     r.Field("angle", &ParticleShape::angle);
-    r.Field("radius", &ParticleShape::radius);
+    r.Field("radius", &ParticleShape::radius, AtLeast(0).Warn());
     r.Field("arc", &ParticleShape::arc);
 }
 
 ENGINE_REFLECT(ParticleSystem, Renderer, r) {
-    r.Field("duration", &ParticleSystem::duration);
+    r.Field("duration", &ParticleSystem::duration, AtLeast(0).Warn());
     r.Field("looping", &ParticleSystem::looping);
     r.Field("playOnAwake", &ParticleSystem::playOnAwake);
     r.Field("startDelay", &ParticleSystem::startDelay);
-    r.Field("startLifetime", &ParticleSystem::startLifetime);
+    r.Field("startLifetime", &ParticleSystem::startLifetime, Above(0).Warn());
     r.Field("startSpeed", &ParticleSystem::startSpeed);
-    r.Field("startSize", &ParticleSystem::startSize);
+    r.Field("startSize", &ParticleSystem::startSize, AtLeast(0).Warn());
     r.Field("startRotation", &ParticleSystem::startRotation);
     r.Field("startColor", &ParticleSystem::startColor);
     r.Field("gravityModifier", &ParticleSystem::gravityModifier);
     r.Field("simulationSpace", &ParticleSystem::simulationSpace);
-    r.Field("simulationSpeed", &ParticleSystem::simulationSpeed);
+    r.Field("simulationSpeed", &ParticleSystem::simulationSpeed, AtLeast(0).Warn());
     r.Field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
-    r.Field("maxParticles", &ParticleSystem::maxParticles);
+    r.Field("maxParticles", &ParticleSystem::maxParticles, AtLeast(0).Warn());
     r.Field("stopAction", &ParticleSystem::stopAction);
     r.Field("emissionEnabled", &ParticleSystem::emissionEnabled);
-    r.Field("rateOverTime", &ParticleSystem::rateOverTime);
+    r.Field("rateOverTime", &ParticleSystem::rateOverTime, AtLeast(0).Warn());
     r.Field("bursts", &ParticleSystem::bursts);
     r.Field("shape", &ParticleSystem::shape);
     r.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);

@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include "engine/data/DataStore.h"
+#include "engine/data/FieldBound.h"
 #include "engine/data/JsonValue.h"
 
 namespace engine {
@@ -39,10 +40,9 @@ void ReadValue(const nlohmann::json& value, Sprite& out, LoadContext& ctx) {
         ReadMember(value, "pixelsPerUnit", sprite.pixelsPerUnit, ctx);
         ReadMember(value, "pivot", sprite.pivot, ctx);
         ReadMember(value, "border", sprite.border, ctx);
-        if (!(sprite.pixelsPerUnit > 0)) {
-            auto at = ctx.Push("pixelsPerUnit");
-            ctx.Fail("must be above 0");
-        }
+        // Sizes in world units divide by it.
+        auto at = ctx.Push("pixelsPerUnit");
+        CheckBound(sprite.pixelsPerUnit, Above(0), ctx);
     } else {
         FailType(value, "a sprite path or {\"path\": ...}", ctx);
     }

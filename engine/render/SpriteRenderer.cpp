@@ -17,7 +17,7 @@ ENGINE_REFLECT(SpriteRenderer, Renderer, r) {
     r.Field("flipX", &SpriteRenderer::flipX);
     r.Field("flipY", &SpriteRenderer::flipY);
     r.Field("drawMode", &SpriteRenderer::drawMode);
-    r.Field("size", &SpriteRenderer::size);
+    r.Field("size", &SpriteRenderer::size, AtLeast(0).Warn());
 }
 
 glm::vec2 SpriteRenderer::drawnSize() const {

@@ -11,9 +11,9 @@
 namespace engine {
 
 ENGINE_REFLECT(TrailRenderer, PolylineRenderer, r) {
-    r.Field("time", &TrailRenderer::time);
-    r.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
-    r.Field("widthMultiplier", &TrailRenderer::widthMultiplier);
+    r.Field("time", &TrailRenderer::time, AtLeast(0).Warn());
+    r.Field("minVertexDistance", &TrailRenderer::minVertexDistance, AtLeast(0).Warn());
+    r.Field("widthMultiplier", &TrailRenderer::widthMultiplier, AtLeast(0).Warn());
     r.Field("widthCurve", &TrailRenderer::widthCurve);
     r.Field("colorGradient", &TrailRenderer::colorGradient);
     r.Field("emitting", &TrailRenderer::emitting);

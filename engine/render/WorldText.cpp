@@ -11,7 +11,7 @@ namespace engine {
 
 ENGINE_REFLECT(WorldText, Renderer, r) {
     r.Field("text", &WorldText::text);
-    r.Field("fontSize", &WorldText::fontSize);
+    r.Field("fontSize", &WorldText::fontSize, Above(0).Warn());
     r.Field("color", &WorldText::color);
     r.Field("alignment", &WorldText::alignment);
 }

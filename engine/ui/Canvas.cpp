@@ -26,7 +26,7 @@ ENGINE_REFLECT(Canvas, Renderer, r) {
     r.Field("worldCamera", &Canvas::worldCamera);
     r.Field("planeDistance", &Canvas::planeDistance);
     r.Field("overrideSorting", &Canvas::overrideSorting);
-    r.Field("scaleFactor", &Canvas::scaleFactor);
+    r.Field("scaleFactor", &Canvas::scaleFactor, Above(0).Warn());
     r.ExecutionOrder(10000);
 }
 

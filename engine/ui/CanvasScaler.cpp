@@ -9,10 +9,10 @@ namespace engine::ui {
 
 ENGINE_REFLECT(CanvasScaler, Behaviour, r) {
     r.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
-    r.Field("scaleFactor", &CanvasScaler::scaleFactor);
-    r.Field("referenceResolution", &CanvasScaler::referenceResolution);
+    r.Field("scaleFactor", &CanvasScaler::scaleFactor, Above(0).Warn());
+    r.Field("referenceResolution", &CanvasScaler::referenceResolution, Above(0).Warn());
     r.Field("screenMatchMode", &CanvasScaler::screenMatchMode);
-    r.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    r.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, InRange(0, 1).Warn());
 }
 
 float CanvasScaler::ScaleFor(glm::vec2 screenSize) const {

@@ -9,12 +9,12 @@
 namespace engine::ui {
 
 ENGINE_REFLECT(GridLayoutGroup, LayoutGroup, r) {
-    r.Field("cellSize", &GridLayoutGroup::cellSize);
+    r.Field("cellSize", &GridLayoutGroup::cellSize, AtLeast(0).Warn());
     r.Field("spacing", &GridLayoutGroup::spacing);
     r.Field("startCorner", &GridLayoutGroup::startCorner);
     r.Field("startAxis", &GridLayoutGroup::startAxis);
     r.Field("constraint", &GridLayoutGroup::constraint);
-    r.Field("constraintCount", &GridLayoutGroup::constraintCount);
+    r.Field("constraintCount", &GridLayoutGroup::constraintCount, AtLeast(1).Warn());
 }
 
 namespace {

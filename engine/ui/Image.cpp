@@ -21,7 +21,7 @@ ENGINE_REFLECT(Image, Graphic, r) {
     r.Field("sprite", &Image::sprite);
     r.Field("imageType", &Image::imageType);
     r.Field("fillMethod", &Image::fillMethod);
-    r.Field("fillAmount", &Image::fillAmount);
+    r.Field("fillAmount", &Image::fillAmount, InRange(0, 1).Warn());
     r.Field("fillOrigin", &Image::fillOrigin);
     r.Field("fillClockwise", &Image::fillClockwise);
     r.Field("preserveAspect", &Image::preserveAspect);

@@ -7,7 +7,7 @@ namespace engine::ui {
 
 ENGINE_REFLECT(RatioFitter, Behaviour, r) {
     r.Field("ratioMode", &RatioFitter::ratioMode);
-    r.Field("ratio", &RatioFitter::ratio);
+    r.Field("ratio", &RatioFitter::ratio, Above(0).Warn());
 }
 
 void RatioFitter::Fit(RectTransform& self, glm::vec2 parentSize) const {

@@ -18,9 +18,9 @@ ENGINE_REFLECT(ScrollRect, Behaviour, r) {
     r.Field("horizontal", &ScrollRect::horizontal);
     r.Field("vertical", &ScrollRect::vertical);
     r.Field("movementType", &ScrollRect::movementType);
-    r.Field("elasticity", &ScrollRect::elasticity);
+    r.Field("elasticity", &ScrollRect::elasticity, AtLeast(0).Warn());
     r.Field("inertia", &ScrollRect::inertia);
-    r.Field("decelerationRate", &ScrollRect::decelerationRate);
+    r.Field("decelerationRate", &ScrollRect::decelerationRate, InRange(0, 1).Warn());
 }
 
 namespace {

@@ -20,7 +20,7 @@ namespace engine::ui {
 
 ENGINE_REFLECT(Text, Graphic, r) {
     r.Field("text", &Text::text);
-    r.Field("fontSize", &Text::fontSize);
+    r.Field("fontSize", &Text::fontSize, Above(0).Warn());
     r.Field("alignment", &Text::alignment);
     r.Field("wordWrap", &Text::wordWrap);
     r.Field("lineSpacing", &Text::lineSpacing);

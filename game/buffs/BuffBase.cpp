@@ -5,7 +5,9 @@
 
 namespace Vexa {
 
-ENGINE_REFLECT(BuffBase, engine::Behaviour, r) { r.Field("timeSpan", &BuffBase::timeSpan); }
+ENGINE_REFLECT(BuffBase, engine::Behaviour, r) {
+    r.Field("timeSpan", &BuffBase::timeSpan, engine::AtLeast(0).Warn());
+}
 
 void BuffBase::OnAttached() {}
 

@@ -22,7 +22,7 @@ constexpr std::string_view kFadeOutState = "effectFadeOut";
 } // namespace
 
 ENGINE_REFLECT(BuffContainer, engine::Behaviour, r) {
-    r.Field("effectScale", &BuffContainer::effectScale);
+    r.Field("effectScale", &BuffContainer::effectScale, engine::AtLeast(0).Warn());
 }
 
 const BuffObjCompare BuffContainer::compare{};

@@ -16,7 +16,7 @@ ENGINE_REFLECT(BuffObj, engine::DataAsset, r) {
         .Field("priority", &BuffObj::priority)
         .Field("id", &BuffObj::id)
         .Field("permanent", &BuffObj::permanent)
-        .Field("lifeSpan", &BuffObj::lifeSpan)
+        .Field("lifeSpan", &BuffObj::lifeSpan, engine::AtLeast(0).Warn())
         .Field("colorOverride", &BuffObj::colorOverride)
         .Field("enableColorOverride", &BuffObj::enableColorOverride)
         .Field("displayParticle", &BuffObj::displayParticle);

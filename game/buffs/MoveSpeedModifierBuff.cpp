@@ -12,8 +12,8 @@ ENGINE_REFLECT(MoveSpeedModifierBuff, BuffObj, r) {
     r.Field("baseValueMultipler", &MoveSpeedModifierBuff::baseValueMultipler)
         .Field("baseValueBias", &MoveSpeedModifierBuff::baseValueBias)
         .Field("multipler", &MoveSpeedModifierBuff::multipler)
-        .Field("stacks", &MoveSpeedModifierBuff::stacks)
-        .Field("maxStacks", &MoveSpeedModifierBuff::maxStacks);
+        .Field("stacks", &MoveSpeedModifierBuff::stacks, engine::AtLeast(0).Warn())
+        .Field("maxStacks", &MoveSpeedModifierBuff::maxStacks, engine::AtLeast(1).Warn());
 }
 
 MoveSpeedModifierBuff::MoveSpeedModifierBuff() {

@@ -9,11 +9,11 @@
 namespace Vexa {
 
 ENGINE_REFLECT(PlayerWeaponBoost, BuffObj, r) {
-    r.Field("stacks", &PlayerWeaponBoost::stacks)
+    r.Field("stacks", &PlayerWeaponBoost::stacks, engine::AtLeast(0).Warn())
         .Field("baseValueMultipler", &PlayerWeaponBoost::baseValueMultipler)
         .Field("baseValueBias", &PlayerWeaponBoost::baseValueBias)
         .Field("multipler", &PlayerWeaponBoost::multipler)
-        .Field("maxStacks", &PlayerWeaponBoost::maxStacks);
+        .Field("maxStacks", &PlayerWeaponBoost::maxStacks, engine::AtLeast(1).Warn());
 }
 
 PlayerWeaponBoost::PlayerWeaponBoost() {

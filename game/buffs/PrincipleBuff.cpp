@@ -7,7 +7,7 @@ namespace Vexa {
 ENGINE_REFLECT(PrincipleBuff, engine::DataAsset, r) {
     r.Field("showIcon", &PrincipleBuff::showIcon)
         .Field("consumable", &PrincipleBuff::consumable)
-        .Field("maxLevel", &PrincipleBuff::maxLevel)
+        .Field("maxLevel", &PrincipleBuff::maxLevel, engine::AtLeast(0).Warn())
         .Field("displayName", &PrincipleBuff::displayName)
         .Field("description", &PrincipleBuff::description)
         .Field("id", &PrincipleBuff::id)

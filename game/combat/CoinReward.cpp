@@ -8,7 +8,7 @@
 namespace Vexa {
 
 ENGINE_REFLECT(CoinReward, PickUp, r) {
-    r.Field("value", &CoinReward::value);
+    r.Field("value", &CoinReward::value, engine::AtLeast(0).Warn());
 }
 
 void CoinReward::OnPicked(engine::GameObject* pickedBy) {

@@ -8,7 +8,7 @@ namespace Vexa {
 ENGINE_REFLECT(DamageBase, engine::Behaviour, r) {
     r.Field("baseDamage", &DamageBase::baseDamage)
         .Field("damageType", &DamageBase::damageType)
-        .Field("radius", &DamageBase::radius);
+        .Field("radius", &DamageBase::radius, engine::AtLeast(0).Warn());
 }
 
 void DamageBase::Start() {

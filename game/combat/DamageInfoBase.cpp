@@ -7,7 +7,7 @@ namespace Vexa {
 ENGINE_REFLECT_RECORD(DamageInfoBase, r) {
     r.Field("baseDamage", &DamageInfoBase::baseDamage)
         .Field("type", &DamageInfoBase::type)
-        .Field("radius", &DamageInfoBase::radius)
+        .Field("radius", &DamageInfoBase::radius, engine::AtLeast(0).Warn())
         .Field("isSuper", &DamageInfoBase::isSuper);
 }
 

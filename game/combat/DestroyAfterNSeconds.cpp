@@ -6,7 +6,7 @@
 namespace Vexa {
 
 ENGINE_REFLECT(DestroyAfterNSeconds, engine::Behaviour, r) {
-    r.Field("seconds", &DestroyAfterNSeconds::seconds);
+    r.Field("seconds", &DestroyAfterNSeconds::seconds, engine::AtLeast(0).Warn());
 }
 
 void DestroyAfterNSeconds::Start() {

@@ -8,7 +8,7 @@
 namespace Vexa {
 
 ENGINE_REFLECT(DiamondReward, PickUp, r) {
-    r.Field("value", &DiamondReward::value);
+    r.Field("value", &DiamondReward::value, engine::AtLeast(0).Warn());
 }
 
 void DiamondReward::OnPicked(engine::GameObject* pickedBy) {

@@ -7,7 +7,7 @@ namespace Vexa {
 ENGINE_REFLECT(EnemyBase, GamePlayObjectBase, r) {
     r.Field("countEnemyKills", &EnemyBase::countEnemyKills)
         .Field("countInTotalEnemies", &EnemyBase::countInTotalEnemies)
-        .Field("bossCoreCount", &EnemyBase::bossCoreCount)
+        .Field("bossCoreCount", &EnemyBase::bossCoreCount, engine::AtLeast(0).Warn())
         .Field("enemySerial", &EnemyBase::enemySerial)
         .Field("wingmans", &EnemyBase::wingmans)
         .Field("leader", &EnemyBase::leader)

@@ -44,20 +44,20 @@ ENGINE_REFLECT(FighterBase, GamePlayObjectBase, r) {
         .Field("unlockPrice2", &FighterBase::unlockPrice2)
         .Field("fighterID", &FighterBase::fighterID)
         .Field("voidAfterColliedByEnemy", &FighterBase::voidAfterColliedByEnemy)
-        .Field("spawnProtectTime", &FighterBase::spawnProtectTime)
+        .Field("spawnProtectTime", &FighterBase::spawnProtectTime, engine::AtLeast(0).Warn())
         .Field("DamangeResponseImpact", &FighterBase::DamangeResponseImpact)
         .Field("weaponNode", &FighterBase::weaponNode)
         .Field("ultWeapon", &FighterBase::ultWeapon)
         .Field("bombWeapon", &FighterBase::bombWeapon)
-        .Field("moveSpeed", &FighterBase::moveSpeed)
-        .Field("chargingMoveSpeed", &FighterBase::chargingMoveSpeed)
+        .Field("moveSpeed", &FighterBase::moveSpeed, engine::AtLeast(0).Warn())
+        .Field("chargingMoveSpeed", &FighterBase::chargingMoveSpeed, engine::AtLeast(0).Warn())
         .Field("fighterDeadBuffPackage", &FighterBase::fighterDeadBuffPackage)
         .Field("originalThrusterParticle", &FighterBase::originalThrusterParticle)
         .Field("blinkingSpeed", &FighterBase::blinkingSpeed)
         .Field("initialFireRateBuffPrefab", &FighterBase::initialFireRateBuffPrefab)
         .Field("invulnerableByShield", &FighterBase::invulnerableByShield)
         .Field("invulnerableTimeAfterShieldDestoyed",
-               &FighterBase::invulnerableTimeAfterShieldDestoyed)
+               &FighterBase::invulnerableTimeAfterShieldDestoyed, engine::AtLeast(0).Warn())
         .Field("shieldDestroyTime", &FighterBase::shieldDestroyTime);
 }
 

@@ -37,22 +37,23 @@ ENGINE_REFLECT(GamePlayObjectBase, engine::Behaviour, r) {
         .Field("onHitAudioEvent", &GamePlayObjectBase::onHitAudioEvent)
         .Field("isDead", &GamePlayObjectBase::isDead)
         .Field("invulnerableTimeAfterTakeDamage",
-               &GamePlayObjectBase::invulnerableTimeAfterTakeDamage)
-        .Field("maxHP", &GamePlayObjectBase::maxHP)
+               &GamePlayObjectBase::invulnerableTimeAfterTakeDamage, engine::AtLeast(0).Warn())
+        .Field("maxHP", &GamePlayObjectBase::maxHP, engine::AtLeast(0).Warn())
         .Field("initialHPAsMaxHP", &GamePlayObjectBase::initialHPAsMaxHP)
-        .Field("initialHP", &GamePlayObjectBase::initialHP)
+        .Field("initialHP", &GamePlayObjectBase::initialHP, engine::AtLeast(0).Warn())
         .Field("cameraShakeDescOnDead", &GamePlayObjectBase::cameraShakeDescOnDead)
         .Field("deadIfOutOfBound", &GamePlayObjectBase::deadIfOutOfBound)
         .Field("extentBoundToView", &GamePlayObjectBase::extentBoundToView)
-        .Field("outOfBoundSurvivalTime", &GamePlayObjectBase::outOfBoundSurvivalTime)
-        .Field("effectiveRadius", &GamePlayObjectBase::effectiveRadius)
+        .Field("outOfBoundSurvivalTime", &GamePlayObjectBase::outOfBoundSurvivalTime,
+               engine::AtLeast(0).Warn())
+        .Field("effectiveRadius", &GamePlayObjectBase::effectiveRadius, engine::AtLeast(0).Warn())
         .Field("flashingWhenHit", &GamePlayObjectBase::flashingWhenHit)
         .Field("tracingPriority", &GamePlayObjectBase::tracingPriority)
         .Field("timeLastTakenDamage", &GamePlayObjectBase::timeLastTakenDamage)
         .Field("invulnerableAlsoDisableCollider",
                &GamePlayObjectBase::invulnerableAlsoDisableCollider)
         .Field("invulnerable2", &GamePlayObjectBase::invulnerable2)
-        .Field("lifeSpan", &GamePlayObjectBase::lifeSpan)
+        .Field("lifeSpan", &GamePlayObjectBase::lifeSpan, engine::AtLeast(0).Warn())
         .Field("timeSpawnned", &GamePlayObjectBase::timeSpawnned);
 }
 

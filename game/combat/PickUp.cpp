@@ -14,9 +14,9 @@ namespace Vexa {
 ENGINE_REFLECT(PickUp, GamePlayObjectBase, r) {
     r.Field("canbeAttaracted", &PickUp::canbeAttaracted)
         .Field("attarctForcaScale", &PickUp::attarctForcaScale)
-        .Field("pickUpTime", &PickUp::pickUpTime)
+        .Field("pickUpTime", &PickUp::pickUpTime, engine::AtLeast(0).Warn())
         .Field("pickUpTakeTime", &PickUp::pickUpTakeTime)
-        .Field("progressReduceSpeed", &PickUp::progressReduceSpeed)
+        .Field("progressReduceSpeed", &PickUp::progressReduceSpeed, engine::AtLeast(0).Warn())
         .Field("progressIndicator", &PickUp::progressIndicator)
         .Field("currentPickupTime", &PickUp::currentPickupTime)
         .Field("picking", &PickUp::picking)

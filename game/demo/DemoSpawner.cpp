@@ -9,9 +9,9 @@ namespace Vexa {
 
 ENGINE_REFLECT(DemoSpawner, engine::Behaviour, r) {
     r.Field("prefab", &DemoSpawner::prefab)
-        .Field("interval", &DemoSpawner::interval)
-        .Field("spawnCount", &DemoSpawner::spawnCount)
-        .Field("width", &DemoSpawner::width)
+        .Field("interval", &DemoSpawner::interval, engine::AtLeast(0).Warn())
+        .Field("spawnCount", &DemoSpawner::spawnCount, engine::AtLeast(0).Warn())
+        .Field("width", &DemoSpawner::width, engine::AtLeast(0).Warn())
         .Field("nextScene", &DemoSpawner::nextScene);
 }
 

@@ -10,7 +10,7 @@ namespace Vexa {
 
 ENGINE_REFLECT(ShowcaseOrbit, engine::Behaviour, r) {
     r.Field("center", &ShowcaseOrbit::center)
-        .Field("radius", &ShowcaseOrbit::radius)
+        .Field("radius", &ShowcaseOrbit::radius, engine::AtLeast(0).Warn())
         .Field("degreesPerSecond", &ShowcaseOrbit::degreesPerSecond);
 }
 

@@ -5,7 +5,7 @@
 namespace Vexa {
 
 ENGINE_REFLECT(CameraConfig, engine::DataAsset, r) {
-    r.Field("minVisibleWidth", &CameraConfig::minVisibleWidth);
+    r.Field("minVisibleWidth", &CameraConfig::minVisibleWidth, engine::AtLeast(0).Warn());
 }
 
 } // namespace Vexa

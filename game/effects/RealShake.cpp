@@ -9,10 +9,10 @@
 namespace Vexa {
 
 ENGINE_REFLECT(RealShake, engine::Behaviour, r) {
-    r.Field("damping", &RealShake::damping)
+    r.Field("damping", &RealShake::damping, engine::AtLeast(0).Warn())
         .Field("velocity", &RealShake::velocity)
         .Field("direction", &RealShake::direction)
-        .Field("k", &RealShake::k);
+        .Field("k", &RealShake::k, engine::AtLeast(0).Warn());
 }
 
 void RealShake::FixedUpdate() {

@@ -7,7 +7,8 @@ namespace Vexa {
 
 ENGINE_REFLECT(EnemySpawnIndicator, engine::Behaviour, r) {
     r.Field("pauseProgress", &EnemySpawnIndicator::pauseProgress)
-        .Field("pauseProgressTargetOffset", &EnemySpawnIndicator::pauseProgressTargetOffset)
+        .Field("pauseProgressTargetOffset", &EnemySpawnIndicator::pauseProgressTargetOffset,
+               engine::AtLeast(0).Warn())
         .Field("progressKeyObjects", &EnemySpawnIndicator::progressKeyObjects)
         .Field("_spawnProgress", &EnemySpawnIndicator::_spawnProgress)
         .Field("relative", &EnemySpawnIndicator::relative);

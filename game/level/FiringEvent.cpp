@@ -8,7 +8,7 @@
 namespace Vexa {
 
 ENGINE_REFLECT(FiringEvent, EventBase, r) {
-    r.Field("firingDuration", &FiringEvent::firingDuration);
+    r.Field("firingDuration", &FiringEvent::firingDuration, engine::AtLeast(0).Warn());
     r.Field("weaponNames", &FiringEvent::weaponNames);
 }
 

@@ -12,9 +12,11 @@ ENGINE_REFLECT(HullDamageEvent, EventBase, r) {
     r.Field("socketName", &HullDamageEvent::socketName);
     r.Field("socketOwner", &HullDamageEvent::socketOwner);
     r.Field("breakageOwner", &HullDamageEvent::breakageOwner);
-    r.Field("randomOffsetRadiusMin", &HullDamageEvent::randomOffsetRadiusMin);
-    r.Field("randomOffsetRadiusMax", &HullDamageEvent::randomOffsetRadiusMax);
-    r.Field("count", &HullDamageEvent::count);
+    r.Field("randomOffsetRadiusMin", &HullDamageEvent::randomOffsetRadiusMin,
+            engine::AtLeast(0).Warn());
+    r.Field("randomOffsetRadiusMax", &HullDamageEvent::randomOffsetRadiusMax,
+            engine::AtLeast(0).Warn());
+    r.Field("count", &HullDamageEvent::count, engine::AtLeast(0).Warn());
 }
 
 void HullDamageEvent::OnTriggered(float& t, engine::GameObject* gameObject,

@@ -25,10 +25,12 @@ ENGINE_REFLECT(LevelSectionInfo, engine::Behaviour, r) {
         .Field("levelProgressSpeed_1", &LevelSectionInfo::levelProgressSpeed_1)
         .Field("levelProgressSpeed_2", &LevelSectionInfo::levelProgressSpeed_2)
         .Field("levelProgressSpeed_3", &LevelSectionInfo::levelProgressSpeed_3)
-        .Field("width", &LevelSectionInfo::width)
-        .Field("height", &LevelSectionInfo::height)
-        .Field("playableWidth", &LevelSectionInfo::playableWidth)
-        .Field("playableHeight", &LevelSectionInfo::playableHeight);
+        .Field("width", &LevelSectionInfo::width, engine::AtLeast(0).Warn())
+        .Field("height", &LevelSectionInfo::height, engine::AtLeast(0).Warn())
+        // Positions are clamped into the playable rectangle (whose bounds must not cross) and
+        // the level camera shows its height.
+        .Field("playableWidth", &LevelSectionInfo::playableWidth, engine::AtLeast(0))
+        .Field("playableHeight", &LevelSectionInfo::playableHeight, engine::Above(0));
 }
 
 float LevelSectionInfo::GetLevelProgressSpeed() const {

@@ -12,7 +12,7 @@ namespace Vexa {
 
 ENGINE_REFLECT_RECORD(MessageTriggerCondition, r) {
     r.Field("id", &MessageTriggerCondition::id);
-    r.Field("count", &MessageTriggerCondition::count);
+    r.Field("count", &MessageTriggerCondition::count, engine::AtLeast(0).Warn());
     r.Field("triggeredCount", &MessageTriggerCondition::triggeredCount);
 }
 

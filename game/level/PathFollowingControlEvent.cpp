@@ -19,14 +19,14 @@ ENGINE_REFLECT(PathFollowingControlEvent, EventBase, r) {
     r.Field("newSpeed", &E::newSpeed);
     r.Field("acceleration", &E::acceleration);
     r.Field("moveDirectionChange", &E::moveDirectionChange);
-    r.Field("reverseCount", &E::reverseCount);
+    r.Field("reverseCount", &E::reverseCount, engine::AtLeast(0).Warn());
     r.Field("reverseMove", &E::reverseMove);
     r.Field("changePath", &E::changePath);
     r.Field("newPathName", &E::newPathName);
     r.Field("jumpTo", &E::jumpTo);
     r.Field("jumpToPosition", &E::jumpToPosition);
     r.Field("jumpToContorlPointName", &E::jumpToContorlPointName);
-    r.Field("jumpCount", &E::jumpCount);
+    r.Field("jumpCount", &E::jumpCount, engine::AtLeast(0).Warn());
     r.Field("shaking", &E::shaking);
     r.Field("shakeDes", &E::shakeDes);
 }

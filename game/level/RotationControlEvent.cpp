@@ -9,7 +9,7 @@ namespace Vexa {
 
 ENGINE_REFLECT(RotationControlEvent, EventBase, r) {
     r.Field("targetRotation", &RotationControlEvent::targetRotation);
-    r.Field("rotateSpeed", &RotationControlEvent::rotateSpeed);
+    r.Field("rotateSpeed", &RotationControlEvent::rotateSpeed, engine::AtLeast(0).Warn());
 }
 
 void RotationControlEvent::OnTriggered(float& t, engine::GameObject* gameObject,

@@ -7,7 +7,8 @@
 namespace Vexa {
 
 ENGINE_REFLECT(DummySoulCleaner, engine::Behaviour, r) {
-    r.Field("WaitBetweenEachClean", &DummySoulCleaner::WaitBetweenEachClean);
+    r.Field("WaitBetweenEachClean", &DummySoulCleaner::WaitBetweenEachClean,
+            engine::AtLeast(0).Warn());
 }
 
 void DummySoulCleaner::Start() {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/data/FieldBound.h"
 #include "engine/data/JsonValue.h"
 #include "engine/log/Log.h"
 #include "game/script/ExprSlotResolver.h"
@@ -173,6 +174,12 @@ template void RemapValue(FzExprValue<std::string>&, const engine::RefRemapper&);
 
 void RemapValue(FzFloatExprValue& value, const engine::RefRemapper& remapper) {
     engine::RemapValue(value.context, remapper);
+}
+
+void CheckBoundValue(const FzFloatExprValue& value, const engine::FieldBound& bound,
+                     engine::LoadContext& ctx) {
+    if (value.useSimpleValue)
+        engine::CheckBound(value.simpleValue, bound, ctx);
 }
 
 } // namespace Vexa

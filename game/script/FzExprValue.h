@@ -11,6 +11,7 @@
 #include "game/script/FZExprContext.h"
 
 namespace engine {
+struct FieldBound;
 class GameObject;
 class LoadContext;
 class RefRemapper;
@@ -145,5 +146,9 @@ void ReadValue(const nlohmann::json& value, FzFloatExprValue& out, engine::LoadC
 // Only the preview contexts hold references.
 template <class T> void RemapValue(FzExprValue<T>& value, const engine::RefRemapper& remapper);
 void RemapValue(FzFloatExprValue& value, const engine::RefRemapper& remapper);
+// A bound declared with a field applies to its constant; an expression's results are known only
+// when it runs.
+void CheckBoundValue(const FzFloatExprValue& value, const engine::FieldBound& bound,
+                     engine::LoadContext& ctx);
 
 } // namespace Vexa

@@ -9,7 +9,7 @@
 namespace Vexa {
 
 ENGINE_REFLECT(GameOverUI, engine::Behaviour, r) {
-    r.Field("waitTime", &GameOverUI::waitTime)
+    r.Field("waitTime", &GameOverUI::waitTime, engine::AtLeast(0).Warn())
         .Field("root", &GameOverUI::root)
         .Field("AdRewardClaimed", &GameOverUI::AdRewardClaimed);
 }

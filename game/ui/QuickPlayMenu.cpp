@@ -11,8 +11,8 @@ namespace Vexa {
 
 ENGINE_REFLECT(QuickPlayMenu, engine::Behaviour, r) {
     r.Field("level", &QuickPlayMenu::level)
-        .Field("difficulty", &QuickPlayMenu::difficulty)
-        .Field("autoplayDelay", &QuickPlayMenu::autoplayDelay);
+        .Field("difficulty", &QuickPlayMenu::difficulty, engine::AtLeast(0).Warn())
+        .Field("autoplayDelay", &QuickPlayMenu::autoplayDelay, engine::AtLeast(0).Warn());
 }
 
 void QuickPlayMenu::Start() {

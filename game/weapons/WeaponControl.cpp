@@ -7,7 +7,7 @@ namespace Vexa {
 
 ENGINE_REFLECT_RECORD(WeaponAction, r) {
     r.Field("action", &WeaponAction::action);
-    r.Field("duration", &WeaponAction::duration);
+    r.Field("duration", &WeaponAction::duration, engine::AtLeast(0).Warn());
 }
 
 void WeaponControl::SetWeaponActions(const std::vector<WeaponAction>& actions) {

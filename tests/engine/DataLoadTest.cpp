@@ -628,6 +628,9 @@ TEST(DataFiles, EveryFileInTheRepositoryLoads) {
     } catch (const DataError& e) {
         FAIL() << e.what();
     }
+    // Nor does any value fall outside the bound its field declares.
+    for (const CapturedLine& line : tw.log().Entries())
+        EXPECT_NE(line.level, LogLevel::Warning) << line.text;
 }
 
 } // namespace

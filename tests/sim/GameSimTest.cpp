@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "app/App.h"
 #include "engine/core/FileSystem.h"
 #include "engine/data/DataStore.h"
 #include "engine/physics/Physics2D.h"
@@ -25,6 +24,7 @@
 #include "game/ui/LoadScreen.h"
 #include "game/ui/QuickPlayMenu.h"
 #include "game/ui/WindowManager.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -168,22 +168,14 @@ protected:
         std::filesystem::remove_all(dir_, ignored);
     }
     int Run(AppOptions options, std::string* out = nullptr, std::string* err = nullptr) {
-        options.headless = true;
-        options.dataDir = dir_;
         // The program's log goes to the capture, not to the test's output.
-        engine::Log::RemoveSink(engine::Log::stderrSink());
         log_.Clear();
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int status = RunApp(options);
-        const std::string printed = testing::internal::GetCapturedStdout();
-        const std::string complained = testing::internal::GetCapturedStderr();
-        engine::Log::AddSink(engine::Log::stderrSink());
+        const engine::test::ProgramRun run = engine::test::RunProgram(std::move(options), dir_);
         if (out)
-            *out = printed;
+            *out = run.out;
         if (err)
-            *err = complained;
-        return status;
+            *err = run.err;
+        return run.status;
     }
     std::string File(const char* name) const {
         return engine::ReadFileText(dir_ / name).value_or("<missing>");

@@ -1,0 +1,29 @@
+#include "tests/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "engine/log/Log.h"
+#include "game/persistence/SaveLocation.h"
+
+namespace engine::test {
+
+ProgramRun RunProgram(Vexa::AppOptions options, const std::filesystem::path& dataDir) {
+    options.headless = true;
+    options.dataDir = dataDir;
+    const std::filesystem::path savedFolder = Vexa::SaveLocation::folder();
+    const LogLevel savedLevel = Log::minimumLevel();
+    Log::RemoveSink(Log::stderrSink());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ProgramRun run;
+    run.status = Vexa::RunApp(options);
+    run.out = testing::internal::GetCapturedStdout();
+    run.err = testing::internal::GetCapturedStderr();
+    Log::AddSink(Log::stderrSink());
+    Log::SetMinimumLevel(savedLevel);
+    Vexa::SaveLocation::SetFolder(savedFolder);
+    return run;
+}
+
+} // namespace engine::test
