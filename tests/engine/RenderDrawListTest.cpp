@@ -11,10 +11,13 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
 #include "engine/render/null/NullRenderBackend.h"
 #include "tests/support/TestWorld.h"
 
@@ -212,6 +215,90 @@ TEST_F(RenderDrawList, RecordsFollowTheLatestFrame) {
     EXPECT_EQ(null_->records()[0].position, glm::vec3(1, 2, 0));
     EXPECT_FLOAT_EQ(null_->records()[0].look.flash, 0.0f);
     EXPECT_EQ(null_->presentCount(), 2);
+}
+
+// Screen-space sprites: a plain one, and one whose fill leaves nothing.
+class SpritePass final : public IOverlayPass {
+public:
+    SpritePass() { empty_.SetFloat("percentage", 0); }
+    void DrawOverlay(RenderContext& context) override {
+        context.DrawSprite(sprite_, {10, 10, 40, 40}, Color::white);
+        context.DrawSprite(sprite_, {60, 10, 40, 40}, Color::white, &empty_);
+        context.DrawSprite(sprite_, {110, 10, 40, 40}, Color::white, nullptr, /*sliced=*/true);
+    }
+
+private:
+    Sprite sprite_{kSquare};
+    Material empty_;
+};
+
+TEST_F(RenderDrawList, TheSameDrawsAreRecordedWithOrWithoutTheirGeometry) {
+    AddCamera("Main");
+    AddSprite("plain");
+    AddSprite("unfilled").material().SetFloat("percentage", 0);
+    AddSprite("halfFilled").material().SetFloat("percentage", 0.5f);
+    for (const auto& [name, size] : {std::pair{"slicedFlat", glm::vec2(0, 1)},
+                                     std::pair{"slicedTight", glm::vec2(0.05f, 0.05f)}}) {
+        SpriteRenderer& sliced = AddSprite(name);
+        sliced.sprite.border = {20, 20, 20, 20};
+        sliced.drawMode = SpriteDrawMode::Sliced;
+        sliced.size = size;
+    }
+    struct LineCase {
+        const char* name;
+        std::vector<glm::vec3> points;
+        bool loop;
+    };
+    for (const LineCase& c : {LineCase{"line", {{0, 0, 0}, {1, 0, 0}}, false},
+                              LineCase{"dot", {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}}, false},
+                              LineCase{"ring", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}}, true},
+                              LineCase{"bare", {}, false}}) {
+        auto* line = tw->CreateGameObject(c.name)->AddComponent<LineRenderer>();
+        line->SetPositions(c.points);
+        line->loop = c.loop;
+    }
+    for (const auto& [name, size] : {std::pair{"sparks", 0.2f}, std::pair{"ghosts", 0.0f}}) {
+        auto* fx = tw->CreateGameObject(name)->AddComponent<ParticleSystem>();
+        fx->rateOverTime = 0;
+        fx->startSpeed = 0;
+        fx->startSize = size;
+        fx->Emit(3);
+    }
+    tw->CreateGameObject("label")->AddComponent<WorldText>()->text = "Hi";
+    SpritePass pass;
+    system_->AddOverlayPass(pass);
+
+    struct Seen {
+        std::string object;
+        DrawKind kind;
+        glm::vec3 position;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto frame = [&] {
+        tw.Frame();
+        std::vector<Seen> seen;
+        for (const DrawRecord& r : null_->records())
+            seen.push_back({r.object, r.kind, r.position});
+        return seen;
+    };
+    const std::vector<Seen> without = frame();
+    for (const DrawRecord& r : null_->records()) {
+        EXPECT_EQ(r.vertexCount, 0u) << r.object << ": no geometry was asked for";
+    }
+    null_->SetRecordingGeometry(true);
+    const std::vector<Seen> with = frame();
+    EXPECT_TRUE(without == with);
+    for (const DrawRecord& r : null_->records()) {
+        if (r.kind != DrawKind::Text) {
+            EXPECT_GT(r.vertexCount, 0u) << r.object << " drew nothing";
+        }
+    }
+    Names objects;
+    for (const Seen& s : with)
+        objects.push_back(s.object);
+    EXPECT_EQ(objects, (Names{"plain", "halfFilled", "slicedTight", "line", "ring", "sparks",
+                              "label", "", ""}));
+    system_->RemoveOverlayPass(pass);
 }
 
 class RecordingPass final : public IOverlayPass {
