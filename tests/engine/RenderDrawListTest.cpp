@@ -19,6 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/render/null/NullRenderBackend.h"
+#include "tests/support/ColorNear.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine::test {
@@ -375,6 +376,50 @@ TEST(RenderSystemFactory, HeadlessSystemCapturesBlankFramesOfItsSize) {
     const auto loaded = Image::Load(file, &error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_EQ(*loaded, frame);
+}
+
+TEST(RenderSystemFactory, HeadlessSystemsRecordOrDrawOffscreenAsConfigured) {
+    struct Case {
+        const char* name;
+        bool offscreen;
+        bool recordDraws;
+        const char* backend;
+        std::size_t records; // of the null backend
+        bool drawn;          // the red square shows in the frame
+    };
+    const Case cases[] = {
+        {"recording", false, true, "null", 1, false},
+        {"not recording", false, false, "null", 0, false},
+        {"off screen", true, false, "sdl", 0, true},
+    };
+    const Color background{0.1f, 0.1f, 0.2f, 1.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld tw;
+        RenderConfig config;
+        config.headless = true;
+        config.offscreen = c.offscreen;
+        config.recordDraws = c.recordDraws;
+        config.width = 90;
+        config.height = 160;
+        auto* system =
+            static_cast<RenderSystem*>(tw->AddSystem(CreateRenderSystem(tw.world(), config)));
+        EXPECT_EQ(system->backend().name(), c.backend);
+        GameObject* eye = tw->CreateGameObject("Eye");
+        eye->transform().SetPosition({0, 0, -10});
+        eye->AddComponent<Camera>()->backgroundColor = background;
+        tw->CreateGameObject("square")->AddComponent<SpriteRenderer>()->sprite = Sprite(kSquare);
+        tw.Frame();
+
+        if (const auto* null = dynamic_cast<const NullRenderBackend*>(&system->backend())) {
+            EXPECT_EQ(null->records().size(), c.records);
+        }
+        const Image frame = system->CaptureFrame();
+        ASSERT_EQ(frame.width(), 90);
+        ASSERT_EQ(frame.height(), 160);
+        EXPECT_EQ(ColorNear(frame.GetPixel(45, 80), Color::red), c.drawn);
+        EXPECT_EQ(ColorNear(frame.GetPixel(5, 5), background), c.drawn);
+    }
 }
 
 } // namespace
