@@ -102,7 +102,8 @@ int RunApp(const AppOptions& options) {
     engine::World world(engine::WorldOptions{.seed = options.seed.value_or(0)});
     InstalledServices services;
     try {
-        services = InstallServices(world, headless, DataRoot());
+        services = InstallServices(
+            world, {.headless = headless, .offscreen = options.screenshot.has_value()}, DataRoot());
         engine::CreatePlatformSystem(world, headless, folder.path());
         engine::ui::CreateUiSystem(world);
         if (services.windowed) engine::ui::InstallDesktopPresenters(world);

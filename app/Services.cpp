@@ -10,12 +10,18 @@
 
 namespace Vexa {
 
-InstalledServices InstallServices(engine::World& world, bool headless,
+InstalledServices InstallServices(engine::World& world, const ServiceOptions& options,
                                   const std::filesystem::path& dataRoot) {
     InstalledServices services;
-    auto render = engine::CreateRenderSystem(
-        world, engine::RenderConfig{.headless = headless, .dataRoot = dataRoot});
-    services.windowed = dynamic_cast<engine::SdlRenderBackend*>(&render->backend()) != nullptr;
+    // Nobody reads the null backend's records in the program.
+    auto render = engine::CreateRenderSystem(world, engine::RenderConfig{
+                                                        .headless = options.headless,
+                                                        .offscreen = options.offscreen,
+                                                        .recordDraws = false,
+                                                        .dataRoot = dataRoot,
+                                                    });
+    const auto* sdl = dynamic_cast<const engine::SdlRenderBackend*>(&render->backend());
+    services.windowed = sdl && sdl->sdlWindow();
     services.render = render.get();
 
     engine::InputSystem& input = engine::CreateInputSystem(world, !services.windowed, dataRoot);

@@ -4,15 +4,19 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/SoundDesc.h"
+
 namespace engine {
 
 class GameObject;
 
-// A sound rendered at start-up: mono float samples in [-1, 1].
+// A sound as its file describes it, rendered at start-up to mono float samples in [-1, 1] for
+// a backend that plays them (see IAudioBackend::playsSamples).
 struct SynthesizedSound {
     std::string name;
     int sampleRate = 44100;
     bool loop = false;
+    SoundDesc desc;
     std::vector<float> samples;
     // Its description could not be read; it plays nothing.
     bool failed = false;
@@ -23,6 +27,8 @@ class IAudioBackend {
 public:
     virtual ~IAudioBackend() = default;
     virtual std::string_view name() const = 0;
+    // False for a backend that only records what plays: sounds are then not synthesised.
+    virtual bool playsSamples() const { return true; }
     // Once, before anything plays; `sounds` outlives the backend's use of it.
     virtual void Load(const std::vector<SynthesizedSound>& sounds) = 0;
     virtual void PlaySfx(int sound, float volume) = 0;

@@ -96,10 +96,10 @@ void AudioSystem::LoadSounds(const std::filesystem::path& dataRoot) {
         sound.sampleRate = kSampleRate;
         try {
             LoadContext ctx(store, std::string(kSoundsFolder) + "/" + name + ".json");
-            SoundDesc desc;
-            ReadValue(ReadJson(dataRoot, ctx), desc, ctx);
-            sound.loop = desc.loop;
-            sound.samples = Synthesize(desc, kSampleRate);
+            ReadValue(ReadJson(dataRoot, ctx), sound.desc, ctx);
+            sound.loop = sound.desc.loop;
+            if (backend_->playsSamples())
+                sound.samples = Synthesize(sound.desc, kSampleRate);
         } catch (const DataError& e) {
             Log::Error("{0}", e.what());
             sound.failed = true;

@@ -17,10 +17,11 @@ namespace engine {
 class GameObject;
 class World;
 
-// Named audio events of one world. At start-up the sounds of data/audio/sounds/ are rendered
-// to PCM and data/audio/events.json is read; a file that cannot be read is logged as an error
-// naming it, and what depends on it plays nothing, while the rest works. Posting an event that
-// the file does not define is a warning, once per name.
+// Named audio events of one world. At start-up the sounds of data/audio/sounds/ are read (and
+// rendered to PCM when the backend plays samples) and data/audio/events.json is read; a file
+// that cannot be read is logged as an error naming it, and what depends on it plays nothing,
+// while the rest works. Posting an event that the file does not define is a warning, once per
+// name.
 class AudioSystem final : public WorldSystem {
 public:
     static constexpr int kSampleRate = 44100;

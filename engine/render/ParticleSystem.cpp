@@ -308,6 +308,12 @@ void ParticleSystem::Submit(RenderContext& context) const {
     command.position = transform().position();
     command.texture = asset;
     command.spritePath = sprite.path();
+    if (!context.needsGeometry()) {
+        if (std::any_of(particles_.begin(), particles_.end(),
+                        [this](const Particle& p) { return SizeAt(p) > 0.0f; }))
+            context.Draw(command);
+        return;
+    }
     context.ClearGeometry();
     auto& vertices = context.vertices();
     auto& indices = context.indices();

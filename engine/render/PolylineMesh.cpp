@@ -17,6 +17,14 @@ glm::vec2 Normal(glm::vec2 direction) {
 
 } // namespace
 
+bool PolylineHasSegments(std::span<const PolylinePoint> points) {
+    // Repeats are skipped against the last point kept, so a second point is kept exactly when
+    // some point stands apart from the first.
+    return std::any_of(points.begin(), points.end(), [&](const PolylinePoint& p) {
+        return glm::distance(points.front().position, p.position) > kSamePoint;
+    });
+}
+
 void AppendPolyline(std::span<const PolylinePoint> input, bool loop, std::vector<Vertex>& vertices,
                     std::vector<int>& indices) {
     // Distinct points only, so every segment has a direction.

@@ -16,6 +16,9 @@ struct PolylinePoint {
     Color color = Color::white;
 };
 
+// Whether the points hold two distinct ones: what AppendPolyline needs to draw anything.
+bool PolylineHasSegments(std::span<const PolylinePoint> points);
+
 // A strip of quads along the points, `width` across at each point, with mitred joins (capped
 // at sharp turns). Repeated points are skipped; fewer than two distinct points draw nothing.
 void AppendPolyline(std::span<const PolylinePoint> points, bool loop, std::vector<Vertex>& vertices,

@@ -31,13 +31,15 @@ void PolylineRenderer::Submit(RenderContext& context) const {
     command.color = command.look.Apply(Color::white);
     std::vector<PolylinePoint>& points = Scratch();
     BuildPoints(points, command.color);
-    context.ClearGeometry();
-    AppendPolyline(points, closesLoop(), context.vertices(), context.indices());
-    if (context.indices().empty())
+    if (!PolylineHasSegments(points))
         return;
     command.position = transform().position();
-    command.vertices = context.vertices();
-    command.indices = context.indices();
+    if (context.needsGeometry()) {
+        context.ClearGeometry();
+        AppendPolyline(points, closesLoop(), context.vertices(), context.indices());
+        command.vertices = context.vertices();
+        command.indices = context.indices();
+    }
     context.Draw(command);
 }
 

@@ -29,6 +29,10 @@ public:
     }
     // Text is laid out with this service (owned by the render system).
     virtual void SetTextService(TextService* /*text*/) {}
+    // Whether draws must carry their vertices, indices and raster size. A backend that only
+    // counts or records draws says no, and renderers skip building them; they still draw exactly
+    // when they would have (a draw with nothing in it is left out either way).
+    virtual bool needsGeometry() const { return true; }
 
     virtual void BeginFrame() = 0;
     virtual void BeginView(const ViewDesc& view) = 0;

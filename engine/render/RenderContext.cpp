@@ -6,6 +6,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteAsset.h"
 #include "engine/render/SpriteMesh.h"
 
 namespace engine {
@@ -27,11 +28,27 @@ void AppendQuad(const Rect& rect, const Rect& uv, const Color& color, std::vecto
 
 RenderContext::RenderContext(RenderBackend& backend, const ViewDesc& view,
                              std::vector<Vertex>& vertices, std::vector<int>& indices)
-    : backend_(backend), view_(view), vertices_(vertices), indices_(indices) {}
+    : backend_(backend), view_(view), vertices_(vertices), indices_(indices),
+      needsGeometry_(backend.needsGeometry()) {}
 
 void RenderContext::Draw(const DrawCommand& command) {
     backend_.Draw(command);
     ++drawCount_;
+}
+
+void RenderContext::DrawSpriteMesh(DrawCommand& command, const SpriteMeshParams& mesh,
+                                   float pixelScale) {
+    const auto* asset = static_cast<const SpriteAsset*>(command.texture);
+    if (!asset || !SpriteMeshHasArea(mesh))
+        return;
+    if (needsGeometry_) {
+        ClearGeometry();
+        AppendSpriteMesh(mesh, vertices_, indices_);
+        command.rasterSize = SpriteRasterSize(*asset, pixelScale);
+        command.vertices = vertices_;
+        command.indices = indices_;
+    }
+    Draw(command);
 }
 
 void RenderContext::DrawRect(const Rect& rect, const Color& color) {
@@ -60,7 +77,6 @@ void RenderContext::DrawSprite(const Sprite& sprite, const Rect& rect, const Col
     command.position = {rect.center(), 0.0f};
     command.texture = asset;
     command.spritePath = sprite.path();
-    ClearGeometry();
     SpriteMeshParams p;
     p.sprite = &sprite;
     p.sliced = sliced;
@@ -71,17 +87,11 @@ void RenderContext::DrawSprite(const Sprite& sprite, const Rect& rect, const Col
     p.color = command.color;
     p.localToView = glm::mat4(1.0f);
     p.localToView[3] = glm::vec4(rect.xMin(), rect.yMin(), 0.0f, 1.0f);
-    AppendSpriteMesh(p, vertices_, indices_);
-    if (indices_.empty())
-        return;
     // Sliced borders keep the sprite's own pixel density; a plain sprite fills the rectangle.
     const float scale = sliced ? pixelsPerUnit() * borderScale
                                : pixelsPerUnit() * std::max(rect.width / asset->width(),
                                                             rect.height / asset->height());
-    command.rasterSize = SpriteRasterSize(*asset, scale);
-    command.vertices = vertices_;
-    command.indices = indices_;
-    Draw(command);
+    DrawSpriteMesh(command, p, scale);
 }
 
 void RenderContext::DrawTexture(const RenderTexture& texture, const Rect& rect, const Color& color,

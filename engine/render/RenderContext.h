@@ -15,6 +15,7 @@ class Material;
 class RenderBackend;
 class RenderTexture;
 class Sprite;
+struct SpriteMeshParams;
 
 // One pass in progress: the view it draws and the backend it draws with. Renderers fill the
 // shared geometry buffers and hand commands over; overlay passes (screen space: pixels from
@@ -28,6 +29,9 @@ public:
     // Target pixels per view unit.
     float pixelsPerUnit() const { return view_.pixelsPerUnit; }
 
+    // False when the backend only counts or records draws: commands then go without vertices,
+    // indices and raster size (see RenderBackend::needsGeometry).
+    bool needsGeometry() const { return needsGeometry_; }
     // Scratch geometry, emptied by ClearGeometry; a command's spans may point into it.
     std::vector<Vertex>& vertices() { return vertices_; }
     std::vector<int>& indices() { return indices_; }
@@ -38,6 +42,9 @@ public:
 
     void Draw(const DrawCommand& command);
     std::size_t drawCount() const { return drawCount_; }
+    // Draws the sprite `command` names laid out as `mesh` says, rasterised at `pixelScale`
+    // target pixels per sprite pixel; nothing when the mesh has no area.
+    void DrawSpriteMesh(DrawCommand& command, const SpriteMeshParams& mesh, float pixelScale);
 
     // Helpers in view units. A null material draws plainly.
     void DrawRect(const Rect& rect, const Color& color);
@@ -58,6 +65,7 @@ private:
     const ViewDesc& view_;
     std::vector<Vertex>& vertices_;
     std::vector<int>& indices_;
+    bool needsGeometry_;
     std::size_t drawCount_ = 0;
 };
 

@@ -147,14 +147,22 @@ std::unique_ptr<RenderSystem> CreateRenderSystem(World& world, RenderConfig conf
     if (!config.dataRoot.empty())
         SpriteAsset::SetDataRoot(config.dataRoot);
     SortingLayer::LoadFile(SpriteAsset::dataRoot() / "project" / "sortingLayers.json");
+    const glm::ivec2 size(config.width, config.height);
     std::unique_ptr<RenderBackend> backend;
     if (!config.headless) {
         backend = SdlRenderBackend::CreateWindowed(config, [&world] { world.Quit(); });
         if (!backend)
             Log::Warning("no display available; rendering headless");
+    } else if (config.offscreen) {
+        backend = SdlRenderBackend::CreateOffscreen(size);
+        if (!backend)
+            Log::Warning("cannot draw off screen; frames stay blank");
     }
-    if (!backend)
-        backend = std::make_unique<NullRenderBackend>(glm::ivec2(config.width, config.height));
+    if (!backend) {
+        auto null = std::make_unique<NullRenderBackend>(size);
+        null->SetRecording(config.recordDraws);
+        backend = std::move(null);
+    }
     return std::make_unique<RenderSystem>(world, std::move(backend), std::move(config));
 }
 

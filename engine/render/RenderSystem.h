@@ -22,7 +22,13 @@ class TextService;
 class World;
 
 struct RenderConfig {
+    // No window. Draws are then recorded by the null backend, or with `offscreen` drawn into
+    // memory by SDL's software renderer, the same pictures a window shows.
     bool headless = false;
+    bool offscreen = false;
+    // For the null backend: keep a record of every draw (what tests read). A run that nobody
+    // inspects turns it off and pays for no records and no geometry.
+    bool recordDraws = true;
     // Logical size of the window, and of the screen of a headless run.
     int width = 540;
     int height = 960;
@@ -110,8 +116,9 @@ private:
     std::size_t lastDrawCount_ = 0;
 };
 
-// The one way the program makes its renderer: the SDL window, or with `headless` (or when no
-// window can be opened: "no display available; rendering headless") the null backend.
+// The one way the program makes its renderer: the SDL window; with `headless` the off-screen
+// software renderer when asked for, else the null backend. When no window can be opened ("no
+// display available; rendering headless") or no off-screen target made, the null backend.
 std::unique_ptr<RenderSystem> CreateRenderSystem(World& world, RenderConfig config);
 
 } // namespace engine

@@ -9,14 +9,16 @@ namespace engine {
 Sprite::Sprite(std::string path, float pixelsPerUnit)
     : pixelsPerUnit(pixelsPerUnit), path_(std::move(path)) {}
 
-std::shared_ptr<const SpriteAsset> Sprite::sharedAsset() const {
+const SpriteAsset* Sprite::asset() const {
+    // Asked for by every draw and every culling test: no copy of the shared pointer.
     if (!asset_ && !path_.empty())
         asset_ = SpriteAsset::Load(path_);
-    return asset_;
+    return asset_.get();
 }
 
-const SpriteAsset* Sprite::asset() const {
-    return sharedAsset().get();
+std::shared_ptr<const SpriteAsset> Sprite::sharedAsset() const {
+    asset();
+    return asset_;
 }
 
 glm::vec2 Sprite::pixelSize() const {

@@ -36,17 +36,34 @@ void AppendCell(float x0, float x1, float y0, float y1, float u0, float u1, floa
         indices.push_back(base + i);
 }
 
+// The drawn rectangle in local units, and where the fill cuts it off.
+struct Extent {
+    float left, bottom, right, top, cut;
+};
+
+Extent ExtentOf(const SpriteMeshParams& p) {
+    const float left = -p.pivot.x * p.size.x;
+    const float bottom = -p.pivot.y * p.size.y;
+    return {left, bottom, left + p.size.x, bottom + p.size.y,
+            left + std::clamp(p.fill, 0.0f, 1.0f) * p.size.x};
+}
+
 } // namespace
+
+bool SpriteMeshHasArea(const SpriteMeshParams& p) {
+    if (!(p.fill > 0.0f))
+        return false;
+    // Sliced borders only divide the rectangle: some column starting at its left edge and
+    // some row keep a size, so the first cell with area is never cut off by the fill.
+    const Extent e = ExtentOf(p);
+    return e.right > e.left && e.top > e.bottom && e.cut > e.left;
+}
 
 void AppendSpriteMesh(const SpriteMeshParams& p, std::vector<Vertex>& vertices,
                       std::vector<int>& indices) {
-    if (p.fill <= 0.0f)
+    if (!SpriteMeshHasArea(p))
         return;
-    const float left = -p.pivot.x * p.size.x;
-    const float bottom = -p.pivot.y * p.size.y;
-    const float right = left + p.size.x;
-    const float top = bottom + p.size.y;
-    const float cut = left + std::clamp(p.fill, 0.0f, 1.0f) * p.size.x;
+    const auto [left, bottom, right, top, cut] = ExtentOf(p);
     // v runs down from the top of the picture.
     if (!p.sliced || !p.sprite || p.sprite->border == glm::vec4(0.0f)) {
         AppendCell(left, right, bottom, top, 0, 1, 1, 0, cut, p, vertices, indices);

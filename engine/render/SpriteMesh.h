@@ -29,6 +29,9 @@ struct SpriteMeshParams {
     glm::mat4 localToView{1.0f};
 };
 
+// Whether AppendSpriteMesh would append anything: a positive fill of a sprite with area.
+bool SpriteMeshHasArea(const SpriteMeshParams& params);
+
 // Appends the sprite's triangles; nothing when the fill is 0.
 void AppendSpriteMesh(const SpriteMeshParams& params, std::vector<Vertex>& vertices,
                       std::vector<int>& indices);

@@ -71,17 +71,10 @@ void SpriteRenderer::Submit(RenderContext& context) const {
     p.fill = command.look.fill;
     p.color = command.color;
     p.localToView = m;
-    context.ClearGeometry();
-    AppendSpriteMesh(p, context.vertices(), context.indices());
-    if (context.indices().empty())
-        return;
     // One sprite pixel covers this many target pixels (borders of sliced sprites too).
     const float objectScale = std::max(glm::length(glm::vec2(m[0])), glm::length(glm::vec2(m[1])));
-    command.rasterSize =
-        SpriteRasterSize(*asset, objectScale * context.pixelsPerUnit() / sprite.pixelsPerUnit);
-    command.vertices = context.vertices();
-    command.indices = context.indices();
-    context.Draw(command);
+    context.DrawSpriteMesh(command, p,
+                           objectScale * context.pixelsPerUnit() / sprite.pixelsPerUnit);
 }
 
 } // namespace engine

@@ -63,6 +63,18 @@ protected:
 
 using Lines = std::vector<std::string>;
 
+// Plays nothing either, but asks for samples as a sound device does.
+class SampleBackend final : public IAudioBackend {
+public:
+    std::string_view name() const override { return "samples"; }
+    void Load(const std::vector<SynthesizedSound>& sounds) override { loaded = &sounds; }
+    void PlaySfx(int, float) override {}
+    void PlayMusic(int, float) override {}
+    void StopMusic() override {}
+    void StopAllSfx() override {}
+    const std::vector<SynthesizedSound>* loaded = nullptr;
+};
+
 } // namespace
 
 TEST_F(AudioFixture, TheGamesSoundsLoadAndAreAudibleAndDistinct) {
@@ -75,18 +87,38 @@ TEST_F(AudioFixture, TheGamesSoundsLoadAndAreAudibleAndDistinct) {
         const SynthesizedSound* s = audio->FindSound(name);
         ASSERT_NE(s, nullptr) << name;
         EXPECT_FALSE(s->failed) << name;
-        EXPECT_GT(Rms(s->samples), 0.05f) << name << " is (nearly) silent";
+        const std::vector<float> samples = Synthesize(s->desc, s->sampleRate);
+        EXPECT_GT(Rms(samples), 0.05f) << name << " is (nearly) silent";
         float peak = 0;
-        for (float v : s->samples)
+        for (float v : samples)
             peak = std::max(peak, std::fabs(v));
         EXPECT_LE(peak, 1.0f) << name;
     }
+    std::vector<std::vector<float>> samples;
+    for (const SynthesizedSound& s : audio->sounds())
+        samples.push_back(Synthesize(s.desc, s.sampleRate));
     const auto& sounds = audio->sounds();
     for (std::size_t i = 0; i < sounds.size(); ++i)
         for (std::size_t k = i + 1; k < sounds.size(); ++k)
-            EXPECT_TRUE(Distinct(sounds[i].samples, sounds[k].samples))
+            EXPECT_TRUE(Distinct(samples[i], samples[k]))
                 << sounds[i].name << " and " << sounds[k].name << " sound alike";
     EXPECT_TRUE(audio->FindSound("music_arp")->loop);
+}
+
+TEST_F(AudioFixture, OnlyABackendThatPlaysSamplesGetsThemSynthesised) {
+    for (const SynthesizedSound& s : audio->sounds())
+        EXPECT_TRUE(s.samples.empty()) << s.name << ": the null backend plays nothing";
+
+    auto backend = std::make_unique<SampleBackend>();
+    SampleBackend* device = backend.get();
+    AudioSystem played(tw.world(), std::move(backend));
+    played.Load(TestWorld::DataRoot());
+    ASSERT_EQ(device->loaded, &played.sounds());
+    ASSERT_EQ(played.sounds().size(), audio->sounds().size());
+    for (const SynthesizedSound& s : played.sounds()) {
+        EXPECT_FALSE(s.samples.empty()) << s.name;
+        EXPECT_EQ(s.samples, Synthesize(s.desc, AudioSystem::kSampleRate)) << s.name;
+    }
 }
 
 TEST_F(AudioFixture, EventsPlayTheirSoundsAndRecordWhatWasPosted) {

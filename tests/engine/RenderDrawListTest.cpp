@@ -11,11 +11,15 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
 #include "engine/render/null/NullRenderBackend.h"
+#include "tests/support/ColorNear.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine::test {
@@ -214,6 +218,90 @@ TEST_F(RenderDrawList, RecordsFollowTheLatestFrame) {
     EXPECT_EQ(null_->presentCount(), 2);
 }
 
+// Screen-space sprites: a plain one, and one whose fill leaves nothing.
+class SpritePass final : public IOverlayPass {
+public:
+    SpritePass() { empty_.SetFloat("percentage", 0); }
+    void DrawOverlay(RenderContext& context) override {
+        context.DrawSprite(sprite_, {10, 10, 40, 40}, Color::white);
+        context.DrawSprite(sprite_, {60, 10, 40, 40}, Color::white, &empty_);
+        context.DrawSprite(sprite_, {110, 10, 40, 40}, Color::white, nullptr, /*sliced=*/true);
+    }
+
+private:
+    Sprite sprite_{kSquare};
+    Material empty_;
+};
+
+TEST_F(RenderDrawList, TheSameDrawsAreRecordedWithOrWithoutTheirGeometry) {
+    AddCamera("Main");
+    AddSprite("plain");
+    AddSprite("unfilled").material().SetFloat("percentage", 0);
+    AddSprite("halfFilled").material().SetFloat("percentage", 0.5f);
+    for (const auto& [name, size] : {std::pair{"slicedFlat", glm::vec2(0, 1)},
+                                     std::pair{"slicedTight", glm::vec2(0.05f, 0.05f)}}) {
+        SpriteRenderer& sliced = AddSprite(name);
+        sliced.sprite.border = {20, 20, 20, 20};
+        sliced.drawMode = SpriteDrawMode::Sliced;
+        sliced.size = size;
+    }
+    struct LineCase {
+        const char* name;
+        std::vector<glm::vec3> points;
+        bool loop;
+    };
+    for (const LineCase& c : {LineCase{"line", {{0, 0, 0}, {1, 0, 0}}, false},
+                              LineCase{"dot", {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}}, false},
+                              LineCase{"ring", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}}, true},
+                              LineCase{"bare", {}, false}}) {
+        auto* line = tw->CreateGameObject(c.name)->AddComponent<LineRenderer>();
+        line->SetPositions(c.points);
+        line->loop = c.loop;
+    }
+    for (const auto& [name, size] : {std::pair{"sparks", 0.2f}, std::pair{"ghosts", 0.0f}}) {
+        auto* fx = tw->CreateGameObject(name)->AddComponent<ParticleSystem>();
+        fx->rateOverTime = 0;
+        fx->startSpeed = 0;
+        fx->startSize = size;
+        fx->Emit(3);
+    }
+    tw->CreateGameObject("label")->AddComponent<WorldText>()->text = "Hi";
+    SpritePass pass;
+    system_->AddOverlayPass(pass);
+
+    struct Seen {
+        std::string object;
+        DrawKind kind;
+        glm::vec3 position;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto frame = [&] {
+        tw.Frame();
+        std::vector<Seen> seen;
+        for (const DrawRecord& r : null_->records())
+            seen.push_back({r.object, r.kind, r.position});
+        return seen;
+    };
+    const std::vector<Seen> without = frame();
+    for (const DrawRecord& r : null_->records()) {
+        EXPECT_EQ(r.vertexCount, 0u) << r.object << ": no geometry was asked for";
+    }
+    null_->SetRecordingGeometry(true);
+    const std::vector<Seen> with = frame();
+    EXPECT_TRUE(without == with);
+    for (const DrawRecord& r : null_->records()) {
+        if (r.kind != DrawKind::Text) {
+            EXPECT_GT(r.vertexCount, 0u) << r.object << " drew nothing";
+        }
+    }
+    Names objects;
+    for (const Seen& s : with)
+        objects.push_back(s.object);
+    EXPECT_EQ(objects, (Names{"plain", "halfFilled", "slicedTight", "line", "ring", "sparks",
+                              "label", "", ""}));
+    system_->RemoveOverlayPass(pass);
+}
+
 class RecordingPass final : public IOverlayPass {
 public:
     explicit RecordingPass(std::string label) : label_(std::move(label)) {}
@@ -288,6 +376,50 @@ TEST(RenderSystemFactory, HeadlessSystemCapturesBlankFramesOfItsSize) {
     const auto loaded = Image::Load(file, &error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_EQ(*loaded, frame);
+}
+
+TEST(RenderSystemFactory, HeadlessSystemsRecordOrDrawOffscreenAsConfigured) {
+    struct Case {
+        const char* name;
+        bool offscreen;
+        bool recordDraws;
+        const char* backend;
+        std::size_t records; // of the null backend
+        bool drawn;          // the red square shows in the frame
+    };
+    const Case cases[] = {
+        {"recording", false, true, "null", 1, false},
+        {"not recording", false, false, "null", 0, false},
+        {"off screen", true, false, "sdl", 0, true},
+    };
+    const Color background{0.1f, 0.1f, 0.2f, 1.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld tw;
+        RenderConfig config;
+        config.headless = true;
+        config.offscreen = c.offscreen;
+        config.recordDraws = c.recordDraws;
+        config.width = 90;
+        config.height = 160;
+        auto* system =
+            static_cast<RenderSystem*>(tw->AddSystem(CreateRenderSystem(tw.world(), config)));
+        EXPECT_EQ(system->backend().name(), c.backend);
+        GameObject* eye = tw->CreateGameObject("Eye");
+        eye->transform().SetPosition({0, 0, -10});
+        eye->AddComponent<Camera>()->backgroundColor = background;
+        tw->CreateGameObject("square")->AddComponent<SpriteRenderer>()->sprite = Sprite(kSquare);
+        tw.Frame();
+
+        if (const auto* null = dynamic_cast<const NullRenderBackend*>(&system->backend())) {
+            EXPECT_EQ(null->records().size(), c.records);
+        }
+        const Image frame = system->CaptureFrame();
+        ASSERT_EQ(frame.width(), 90);
+        ASSERT_EQ(frame.height(), 160);
+        EXPECT_EQ(ColorNear(frame.GetPixel(45, 80), Color::red), c.drawn);
+        EXPECT_EQ(ColorNear(frame.GetPixel(5, 5), background), c.drawn);
+    }
 }
 
 } // namespace

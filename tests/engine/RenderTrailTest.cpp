@@ -100,6 +100,7 @@ TEST_F(RenderTrail, AutodestructRemovesTheObjectOnceTheTrailHasFaded) {
 TEST_F(RenderTrail, TheStripRunsFromTheTailToTheObject) {
     auto backend = std::make_unique<NullRenderBackend>();
     NullRenderBackend* null = backend.get();
+    null->SetRecordingGeometry(true);
     tw->AddSystem(std::make_unique<RenderSystem>(tw.world(), std::move(backend)));
     GameObject* eye = tw->CreateGameObject("Eye");
     eye->transform().SetPosition({0, 0, -10});

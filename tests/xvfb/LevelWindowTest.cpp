@@ -38,7 +38,7 @@ TEST(LevelWindow, TheViewScrollsWithTheLevelAndShowsItsObjects) {
     const std::filesystem::path savedFolder = SaveLocation::folder();
     SaveLocation::SetFolder(tw.persistentFolder());
     const InstalledServices services =
-        InstallServices(tw.world(), /*headless=*/false, engine::test::TestWorld::DataRoot());
+        InstallServices(tw.world(), {}, engine::test::TestWorld::DataRoot());
     ASSERT_TRUE(services.windowed) << "this test runs under xvfb-run";
     auto store = std::make_unique<engine::DataStore>(tw.world(), engine::test::TestWorld::DataRoot());
     store->LoadProject();

@@ -25,7 +25,7 @@ Color PixelAtWorld(const Image& frame, glm::vec3 world) {
 TEST(ShowcaseWindow, DrawsItsSpritesTextAndEffects) {
     TestWorld tw;
     const Vexa::InstalledServices services =
-        Vexa::InstallServices(tw.world(), /*headless=*/false, TestWorld::DataRoot());
+        Vexa::InstallServices(tw.world(), {}, TestWorld::DataRoot());
     ASSERT_TRUE(services.windowed) << "this test runs under xvfb-run";
     auto store = std::make_unique<DataStore>(tw.world(), TestWorld::DataRoot());
     store->LoadProject();

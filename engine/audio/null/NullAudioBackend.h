@@ -10,8 +10,8 @@
 
 namespace engine {
 
-// Headless audio: nothing is heard; what was posted and what would have played is kept (the
-// latest kHistory entries of each) for tests and bots.
+// Headless audio: nothing is heard, so no sound is synthesised; what was posted and what would
+// have played is kept (the latest kHistory entries of each) for tests and bots.
 class NullAudioBackend final : public IAudioBackend {
 public:
     static constexpr std::size_t kHistory = 4096;
@@ -28,6 +28,7 @@ public:
     };
 
     std::string_view name() const override { return "null"; }
+    bool playsSamples() const override { return false; }
     void Load(const std::vector<SynthesizedSound>& sounds) override { sounds_ = &sounds; }
     void PlaySfx(int sound, float volume) override;
     void PlayMusic(int sound, float volume) override;

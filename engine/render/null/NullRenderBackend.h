@@ -33,6 +33,7 @@ struct DrawRecord {
     Material material;
     MaterialLook look;
     std::string text;
+    // Only while geometry is recorded (SetRecordingGeometry); 0 otherwise.
     std::size_t vertexCount = 0;
 };
 
@@ -49,11 +50,15 @@ public:
     // Off, nothing is kept (a long headless run pays nothing for the records).
     void SetRecording(bool recording) { recording_ = recording; }
     bool recording() const { return recording_; }
+    // On (and recording), renderers build the vertices of every draw so that records count
+    // them; off, nobody builds geometry that nothing draws.
+    void SetRecordingGeometry(bool on) { recordingGeometry_ = on; }
     std::int64_t presentCount() const { return presentCount_; }
     void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
 
     std::string_view name() const override { return "null"; }
     glm::ivec2 screenSize() const override { return screenSize_; }
+    bool needsGeometry() const override { return recording_ && recordingGeometry_; }
     void BeginFrame() override;
     void BeginView(const ViewDesc& view) override;
     void Draw(const DrawCommand& command) override;
@@ -71,6 +76,7 @@ private:
     bool toTexture_ = false;
     int pass_ = -1;
     bool recording_ = true;
+    bool recordingGeometry_ = false;
     std::int64_t presentCount_ = 0;
 };
 

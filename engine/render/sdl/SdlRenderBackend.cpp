@@ -493,6 +493,32 @@ bool SdlRenderBackend::DrawAsCopy(SDL_Texture* texture, std::span<const int> ind
     return true;
 }
 
+bool SdlRenderBackend::CopyTextUpright(const TextEntry& entry, const DrawCommand& command) {
+    // Text units to target pixels.
+    const glm::mat3& m = view_->viewToPixel;
+    const glm::vec2 across(m * glm::vec3(command.axisX, 0.0f));
+    const glm::vec2 down(m * glm::vec3(command.axisY, 0.0f));
+    const float scale = across.x;
+    constexpr float kSlack = 1e-3f;
+    if (!(scale > 0.0f) || std::abs(across.y) > kSlack * scale ||
+        std::abs(down.x) > kSlack * scale || std::abs(down.y + scale) > kSlack * scale)
+        return false;
+    const glm::vec2 anchor(m * glm::vec3(glm::vec2(command.position), 1.0f));
+    const int w = entry.size.x, h = entry.size.y;
+    const float left = command.alignment == TextAlignment::Left    ? anchor.x
+                       : command.alignment == TextAlignment::Right ? anchor.x - w
+                                                                   : anchor.x - w * 0.5f;
+    const SDL_Rect dst{static_cast<int>(std::lround(left)),
+                       static_cast<int>(std::lround(anchor.y - h * 0.5f)), w, h};
+    const Color c = command.color;
+    SDL_SetTextureColorMod(entry.texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+    SDL_SetTextureAlphaMod(entry.texture, ToByte(c.a));
+    SDL_RenderCopy(renderer_, entry.texture, nullptr, &dst);
+    SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(entry.texture, 255);
+    return true;
+}
+
 void SdlRenderBackend::DrawText(const DrawCommand& command) {
     if (!view_)
         return;
@@ -504,6 +530,11 @@ void SdlRenderBackend::DrawText(const DrawCommand& command) {
     const TextEntry* entry =
         TextTexture(command.text, std::min(pixelSize, kMaxTextPixels), command.alignment);
     if (!entry || !entry->texture)
+        return;
+    // Upright text is shown at the size it was rasterised at (the nearest whole pixel size),
+    // pixel for pixel at a whole-pixel position: crisp, and the same with every SDL driver,
+    // which would each filter a fractional position or a scale of 0.99 their own way.
+    if (pixelSize <= kMaxTextPixels && CopyTextUpright(*entry, command))
         return;
     // Text units per picture pixel.
     const float k = command.fontSize / static_cast<float>(std::min(pixelSize, kMaxTextPixels));

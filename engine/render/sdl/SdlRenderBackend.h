@@ -108,6 +108,8 @@ private:
                        bool tint);
     bool DrawAsCopy(SDL_Texture* texture, std::span<const int> indices);
     void DrawText(const DrawCommand& command);
+    // False (nothing drawn) unless the text stands upright and unmirrored.
+    bool CopyTextUpright(const TextEntry& entry, const DrawCommand& command);
     void ApplyClip();
     // Reads the whole of `texture`, restoring the pass's target and clip afterwards.
     Image ReadTexture(SDL_Texture* texture, int width, int height);
