@@ -1,10 +1,12 @@
 #include "app/App.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/data/DataError.h"
 #include "engine/data/DataStore.h"
+#include "engine/log/FileSink.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
@@ -45,13 +48,65 @@ std::filesystem::path DataRoot() {
     return VEXA_SOURCE_DATA_DIR;
 }
 
-// Options whose subsystems are not built yet: refusing is clearer than ignoring them.
-const char* UnavailableOption(const AppOptions& o) {
-    if (o.autoplay) return "--autoplay";
-    if (o.record) return "--record";
-    if (o.replay) return "--replay";
-    return nullptr;
+// The log file moves aside at this size; with two old files kept, the logs of a data folder
+// stay under 3 MB.
+constexpr std::uintmax_t kLogFileBytes = 1024 * 1024;
+constexpr int kOldLogFiles = 2;
+
+// An option the program cannot honour: one line, status 2. Run-time failures go through the log
+// instead, so that they reach vexa.log too.
+int Refuse(std::string_view message) {
+    std::cerr << "vexa: " << message << std::endl;
+    return 2;
 }
+
+// Why no file can be written at `path`, or empty when one can. Opening for appending changes
+// nothing in a file that exists; a file the probe had to create is removed again.
+std::string UnwritableReason(const std::filesystem::path& path) {
+    std::error_code code;
+    if (std::filesystem::is_directory(path, code)) return "it is a folder";
+    const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : ".";
+    if (!std::filesystem::is_directory(parent, code))
+        return "there is no folder '" + parent.string() + "'";
+    const bool existed = std::filesystem::exists(path, code);
+    std::FILE* probe = std::fopen(path.c_str(), "a");
+    if (!probe) return std::strerror(errno);
+    std::fclose(probe);
+    if (!existed) std::filesystem::remove(path, code);
+    return {};
+}
+
+std::string KnownScenes(const engine::DataStore& store) {
+    std::string names;
+    for (const auto& [name, file] : store.scenes()) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+// The console shows the chosen level and up; every line from information up also goes to
+// vexa.log in the data folder. Both last for one run and leave the console as they found it.
+class RunLog {
+public:
+    RunLog(const std::filesystem::path& folder, engine::LogLevel consoleLevel)
+        : file_(folder / "vexa.log",
+                {.append = true, .maxBytes = kLogFileBytes, .keep = kOldLogFiles}),
+          consoleLevel_(engine::Log::SinkLevel(engine::Log::stderrSink())) {
+        engine::Log::SetSinkLevel(engine::Log::stderrSink(), consoleLevel);
+        if (file_.isOpen())
+            engine::Log::AddSink(file_, engine::LogLevel::Info);
+        else
+            engine::Log::Warning("{0}; the log goes to the console only", file_.error());
+    }
+    ~RunLog() {
+        engine::Log::RemoveSink(file_);
+        if (consoleLevel_) engine::Log::SetSinkLevel(engine::Log::stderrSink(), *consoleLevel_);
+    }
+    RunLog(const RunLog&) = delete;
+    RunLog& operator=(const RunLog&) = delete;
+
+private:
+    engine::FileSink file_;
+    std::optional<engine::LogLevel> consoleLevel_;
+};
 
 template <class T>
 nlohmann::json OrNull(const std::optional<T>& value) {
@@ -80,24 +135,25 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
 } // namespace
 
 int RunApp(const AppOptions& options) {
-    engine::Log::SetMinimumLevel(options.logLevel);
-
-    if (const char* option = UnavailableOption(options)) {
-        std::cerr << "vexa: " << option << " is not available yet" << std::endl;
-        return 2;
-    }
-    // Without a display the desktop backends cannot start: the same loop runs headless.
-    const bool headless = options.headless || !HasDisplay();
-    if (!options.headless && headless)
-        std::cerr << "vexa: no display found; running headless" << std::endl;
+    // Before the run, so that a long run does not end without its picture.
+    if (options.screenshot)
+        if (std::string reason = UnwritableReason(*options.screenshot); !reason.empty())
+            return Refuse("cannot write the screenshot to '" + options.screenshot->string() +
+                          "': " + reason);
 
     engine::PersistentFolder folder(options.dataDir ? *options.dataDir
                                                     : engine::PersistentFolder::DefaultPath());
     if (std::string error; !folder.Ensure(&error)) {
-        std::cerr << "vexa: " << error << std::endl;
+        engine::Log::Error("{0}", error);
         return 1;
     }
     SaveLocation::SetFolder(folder.path());
+    // Declared before the world, so that what the world logs as it goes still reaches the file.
+    const RunLog runLog(folder.path(), options.logLevel);
+
+    // Without a display the desktop backends cannot start: the same loop runs headless.
+    const bool headless = options.headless || !HasDisplay();
+    if (!options.headless && headless) engine::Log::Warning("no display found; running headless");
 
     engine::World world(engine::WorldOptions{.seed = options.seed.value_or(0)});
     InstalledServices services;
@@ -109,11 +165,14 @@ int RunApp(const AppOptions& options) {
         if (services.windowed) engine::ui::InstallDesktopPresenters(world);
         auto store = std::make_unique<engine::DataStore>(world, DataRoot());
         store->LoadProject();
+        if (options.scene && !store->HasScene(*options.scene))
+            return Refuse("no scene '" + *options.scene + "' (known scenes: " +
+                          KnownScenes(*store) + ")");
         const std::string scene = options.scene ? *options.scene : store->bootScene();
         world.SetSceneSource(std::move(store));
         world.LoadScene(scene);
     } catch (const engine::DataError& e) {
-        std::cerr << "vexa: " << e.what() << std::endl;
+        engine::Log::Error("{0}", e.what());
         return 1;
     }
 
@@ -129,9 +188,10 @@ int RunApp(const AppOptions& options) {
         if (options.frames && world.time().frameCount >= *options.frames) break;
         if (options.seconds && world.time().time >= *options.seconds) break;
         world.Tick(kFrameSeconds);
-        if (levelStart && levelStart->Poll() == LevelDirectStart::State::UnknownLevel) {
-            std::cerr << "vexa: no level '" << *options.level << "'" << std::endl;
-            return 2;
+        if (levelStart) {
+            const LevelDirectStart::State state = levelStart->Poll();
+            if (state == LevelDirectStart::State::Refused) return Refuse(levelStart->error());
+            if (state == LevelDirectStart::State::Failed) return 1;
         }
         if (paced) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -139,13 +199,11 @@ int RunApp(const AppOptions& options) {
             std::this_thread::sleep_until(next);
         }
     }
-    if (world.fatalError()) {
-        std::cerr << "vexa: " << *world.fatalError() << std::endl;
-        return 1;
-    }
+    // The world logged its fatal error when it happened.
+    if (world.fatalError()) return 1;
     if (std::string error;
         options.screenshot && !services.render->SaveScreenshot(*options.screenshot, &error)) {
-        std::cerr << "vexa: " << error << std::endl;
+        engine::Log::Error("{0}", error);
         return 1;
     }
     // Read before leaving: the level goes with its scene.
@@ -155,6 +213,16 @@ int RunApp(const AppOptions& options) {
         GameManager::Instance->ExitCurrentLevel();
     if (options.summary) PrintSummary(world, run);
     return 0;
+}
+
+int RunCommandLine(std::span<const char* const> args) {
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    if (!parsed.options) return Refuse(parsed.error + " (see --help)");
+    if (parsed.options->help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    return RunApp(*parsed.options);
 }
 
 } // namespace Vexa

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -22,13 +23,27 @@ struct OptionSpec {
     std::function<std::string(AppOptions&, std::string_view)> apply;
 };
 
+std::string Expected(std::string_view name, std::string_view what, std::string_view text) {
+    return std::string(name) + " expects " + std::string(what) + ", not '" + std::string(text) +
+           "'";
+}
+
+// Whole numbers from `lowest` up.
 template <class T>
-std::string Positive(std::string_view name, std::string_view text, std::optional<T>& out,
-                     bool allowZero) {
+std::string WholeNumber(std::string_view name, std::string_view text, std::optional<T>& out,
+                        T lowest, std::string_view what) {
     T value{};
-    if (!ParseNumber(text, value) || value < 0 || (!allowZero && value == 0))
-        return std::string(name) + " expects a " + (allowZero ? "non-negative" : "positive") +
-               " number, not '" + std::string(text) + "'";
+    if (!ParseNumber(text, value) || value < lowest) return Expected(name, what, text);
+    out = value;
+    return {};
+}
+
+// A time limit: NaN or infinity would never be reached and a run would not end.
+std::string PositiveSeconds(std::string_view name, std::string_view text,
+                            std::optional<double>& out) {
+    double value = 0;
+    if (!ParseNumber(text, value) || !std::isfinite(value) || value <= 0)
+        return Expected(name, "a positive number", text);
     out = value;
     return {};
 }
@@ -44,28 +59,23 @@ const std::map<std::string, OptionSpec, std::less<>>& Options() {
                             return std::string();
                         }}},
         {"--frames", {true, [](AppOptions& o, std::string_view v) {
-                          return Positive("--frames", v, o.frames, false);
+                          return WholeNumber<std::int64_t>("--frames", v, o.frames, 1,
+                                                           "a positive whole number");
                       }}},
         {"--seconds", {true, [](AppOptions& o, std::string_view v) {
-                           return Positive("--seconds", v, o.seconds, false);
+                           return PositiveSeconds("--seconds", v, o.seconds);
                        }}},
         {"--level", {true, [](AppOptions& o, std::string_view v) {
                          o.level = std::string(v);
                          return std::string();
                      }}},
         {"--difficulty", {true, [](AppOptions& o, std::string_view v) {
-                              return Positive("--difficulty", v, o.difficulty, true);
+                              return WholeNumber<int>("--difficulty", v, o.difficulty, 0,
+                                                      "a whole number from 0");
                           }}},
-        {"--autoplay", {false, [](AppOptions& o, std::string_view) {
-                            o.autoplay = true;
-                            return std::string();
-                        }}},
         {"--seed", {true, [](AppOptions& o, std::string_view v) {
-                        std::uint64_t seed = 0;
-                        if (!ParseNumber(v, seed))
-                            return "--seed expects a whole number, not '" + std::string(v) + "'";
-                        o.seed = seed;
-                        return std::string();
+                        return WholeNumber<std::uint64_t>("--seed", v, o.seed, 0,
+                                                          "a whole number");
                     }}},
         {"--scene", {true, [](AppOptions& o, std::string_view v) {
                          o.scene = std::string(v);
@@ -75,21 +85,12 @@ const std::map<std::string, OptionSpec, std::less<>>& Options() {
                               o.screenshot = std::filesystem::path(v);
                               return std::string();
                           }}},
-        {"--record", {true, [](AppOptions& o, std::string_view v) {
-                          o.record = std::filesystem::path(v);
-                          return std::string();
-                      }}},
-        {"--replay", {true, [](AppOptions& o, std::string_view v) {
-                          o.replay = std::filesystem::path(v);
-                          return std::string();
-                      }}},
         {"--log-level", {true, [](AppOptions& o, std::string_view v) {
                              if (v == "info") o.logLevel = engine::LogLevel::Info;
                              else if (v == "warning") o.logLevel = engine::LogLevel::Warning;
                              else if (v == "error") o.logLevel = engine::LogLevel::Error;
                              else
-                                 return "--log-level expects info, warning or error, not '" +
-                                        std::string(v) + "'";
+                                 return Expected("--log-level", "info, warning or error", v);
                              return std::string();
                          }}},
         {"--summary", {false, [](AppOptions& o, std::string_view) {
@@ -126,9 +127,9 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
                 value = inlineValue;
             } else if (i + 1 < args.size()) {
                 value = args[++i];
-            } else {
-                return {std::nullopt, std::string(arg) + " needs a value"};
             }
+            // An empty value would name no folder, file or level.
+            if (value.empty()) return {std::nullopt, std::string(arg) + " needs a value"};
         } else if (hasInline) {
             return {std::nullopt, std::string(arg) + " takes no value"};
         }
@@ -143,21 +144,19 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
 std::string UsageText() {
     return R"(Usage: vexa [options]
   --headless           no window and no audio device (same loop, null backends)
-  --data-dir DIR       persistent folder for saves (default $XDG_DATA_HOME/vexa,
-                       else ~/.local/share/vexa)
-  --frames N           stop after N frames
-  --seconds S          stop after S seconds of game time
+  --data-dir DIR       persistent folder for saves and vexa.log
+                       (default $XDG_DATA_HOME/vexa, else ~/.local/share/vexa)
+  --frames N           stop after N frames (a positive whole number)
+  --seconds S          stop after S seconds of game time (a positive number)
   --level ID           start straight in a level (its id or scene name)
-  --difficulty D       difficulty of that level
-  --autoplay           a bot flies and fires
+  --difficulty D       difficulty of that level, counted from 0 (default 0)
   --seed N             seed of the game's random numbers
   --scene NAME         start in the named scene instead of the boot scene
   --screenshot FILE    write the last frame to FILE (PNG)
-  --record FILE        record the input to FILE
-  --replay FILE        replay recorded input from FILE
-  --log-level LEVEL    info, warning or error (default info)
+  --log-level LEVEL    lowest level the console shows: info, warning or error
+                       (default warning; vexa.log takes every line from info up)
   --summary            print one JSON line at exit
-  --help               this text
+  -h, --help           this text
 )";
 }
 

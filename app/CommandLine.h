@@ -17,14 +17,14 @@ struct AppOptions {
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     std::optional<std::string> level;
+    // Checked against the level's difficulties once the game has read its levels.
     std::optional<int> difficulty;
-    bool autoplay = false;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> scene;
     std::optional<std::filesystem::path> screenshot;
-    std::optional<std::filesystem::path> record;
-    std::optional<std::filesystem::path> replay;
-    engine::LogLevel logLevel = engine::LogLevel::Info;
+    // Lowest level the console shows; the log file in the data folder takes every line from
+    // information up.
+    engine::LogLevel logLevel = engine::LogLevel::Warning;
     bool summary = false;
     bool help = false;
 };

@@ -1,27 +1,46 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace engine {
 
-namespace {
+struct SinkEntry {
+    ILogSink* sink;
+    LogLevel level;
+};
 
 struct LogState {
     std::mutex mutex;
-    std::vector<ILogSink*> sinks;
+    std::vector<SinkEntry> sinks;
+    LogLevel minimum = LogLevel::Info;
+
+    // Caller holds the mutex.
+    std::vector<SinkEntry>::iterator Find(const ILogSink& sink) {
+        return std::find_if(sinks.begin(), sinks.end(),
+                            [&](const SinkEntry& entry) { return entry.sink == &sink; });
+    }
+    // Caller holds the mutex; publishes the level below which no sink wants a line.
+    void UpdateThreshold() {
+        int lowest = kNoSink;
+        for (const SinkEntry& entry : sinks) {
+            lowest = std::min(lowest, static_cast<int>(entry.level));
+        }
+        if (lowest != kNoSink) {
+            lowest = std::max(lowest, static_cast<int>(minimum));
+        }
+        Log::threshold_.store(lowest, std::memory_order_relaxed);
+    }
+
+    static constexpr int kNoSink = static_cast<int>(LogLevel::Error) + 1;
 };
+
+namespace {
 
 // Never destroyed, so objects torn down at exit can still log.
 LogState& State() {
-    static LogState* const state = new LogState{{}, {&Log::stderrSink()}};
+    static LogState* const state = new LogState{{}, {{&Log::stderrSink(), LogLevel::Info}}};
     return *state;
-}
-
-std::string PrefixedLine(LogLevel level, std::string_view line) {
-    std::string text(LogLevelPrefix(level));
-    text += line;
-    text += '\n';
-    return text;
 }
 
 } // namespace
@@ -38,28 +57,17 @@ std::string_view LogLevelPrefix(LogLevel level) {
     return {};
 }
 
+std::string PrefixedLine(LogLevel level, std::string_view line) {
+    std::string text(LogLevelPrefix(level));
+    text += line;
+    text += '\n';
+    return text;
+}
+
 void StderrSink::Write(LogLevel level, std::string_view line) {
     // One write per line keeps lines whole when other code prints to stderr too.
     const std::string text = PrefixedLine(level, line);
     std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
-FileSink::FileSink(const std::filesystem::path& path, bool append)
-    : file_(std::fopen(path.c_str(), append ? "a" : "w")) {}
-
-FileSink::~FileSink() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-    }
-}
-
-void FileSink::Write(LogLevel level, std::string_view line) {
-    if (file_ == nullptr) {
-        return;
-    }
-    const std::string text = PrefixedLine(level, line);
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fflush(file_);
 }
 
 void CaptureSink::Write(LogLevel level, std::string_view line) {
@@ -113,20 +121,54 @@ StderrSink& Log::stderrSink() {
     return *sink;
 }
 
-void Log::AddSink(ILogSink& sink) {
+void Log::SetMinimumLevel(LogLevel level) {
     LogState& state = State();
     const std::lock_guard lock(state.mutex);
-    if (std::find(state.sinks.begin(), state.sinks.end(), &sink) == state.sinks.end()) {
-        state.sinks.push_back(&sink);
-        sinkCount_.store(static_cast<int>(state.sinks.size()), std::memory_order_relaxed);
+    state.minimum = level;
+    state.UpdateThreshold();
+}
+
+LogLevel Log::minimumLevel() {
+    LogState& state = State();
+    const std::lock_guard lock(state.mutex);
+    return state.minimum;
+}
+
+void Log::AddSink(ILogSink& sink, LogLevel level) {
+    LogState& state = State();
+    const std::lock_guard lock(state.mutex);
+    if (auto entry = state.Find(sink); entry != state.sinks.end()) {
+        entry->level = level;
+    } else {
+        state.sinks.push_back(SinkEntry{&sink, level});
     }
+    state.UpdateThreshold();
 }
 
 void Log::RemoveSink(ILogSink& sink) {
     LogState& state = State();
     const std::lock_guard lock(state.mutex);
-    std::erase(state.sinks, &sink);
-    sinkCount_.store(static_cast<int>(state.sinks.size()), std::memory_order_relaxed);
+    std::erase_if(state.sinks, [&](const SinkEntry& entry) { return entry.sink == &sink; });
+    state.UpdateThreshold();
+}
+
+bool Log::SetSinkLevel(ILogSink& sink, LogLevel level) {
+    LogState& state = State();
+    const std::lock_guard lock(state.mutex);
+    auto entry = state.Find(sink);
+    if (entry == state.sinks.end()) {
+        return false;
+    }
+    entry->level = level;
+    state.UpdateThreshold();
+    return true;
+}
+
+std::optional<LogLevel> Log::SinkLevel(const ILogSink& sink) {
+    LogState& state = State();
+    const std::lock_guard lock(state.mutex);
+    auto entry = state.Find(sink);
+    return entry == state.sinks.end() ? std::nullopt : std::optional(entry->level);
 }
 
 void Log::Write(LogLevel level, std::string_view line) {
@@ -135,8 +177,10 @@ void Log::Write(LogLevel level, std::string_view line) {
     }
     LogState& state = State();
     const std::lock_guard lock(state.mutex);
-    for (ILogSink* sink : state.sinks) {
-        sink->Write(level, line);
+    for (const SinkEntry& entry : state.sinks) {
+        if (level >= entry.level) {
+            entry.sink->Write(level, line);
+        }
     }
 }
 

@@ -2,9 +2,8 @@
 
 #include <atomic>
 #include <cstddef>
-#include <cstdio>
-#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,25 +26,12 @@ public:
 
 // "[warning] " and "[error] "; information lines have no prefix.
 std::string_view LogLevelPrefix(LogLevel level);
+// The prefixed line and its newline, as text sinks write it.
+std::string PrefixedLine(LogLevel level, std::string_view line);
 
 class StderrSink final : public ILogSink {
 public:
     void Write(LogLevel level, std::string_view line) override;
-};
-
-// Writes prefixed lines to a file, flushed line by line so a crash loses nothing already logged.
-class FileSink final : public ILogSink {
-public:
-    explicit FileSink(const std::filesystem::path& path, bool append = false);
-    ~FileSink() override;
-    FileSink(const FileSink&) = delete;
-    FileSink& operator=(const FileSink&) = delete;
-
-    bool isOpen() const { return file_ != nullptr; }
-    void Write(LogLevel level, std::string_view line) override;
-
-private:
-    std::FILE* file_ = nullptr;
 };
 
 struct CapturedLine {
@@ -71,27 +57,28 @@ private:
     std::vector<CapturedLine> lines_;
 };
 
-// Process-wide log. At start-up it writes to stderr (stderrSink(), removable) at every level.
-// Info/Warning/Error format their message only when the level passes the filter and a sink is
-// registered, so a filtered line costs two relaxed atomic loads. Formatting happens on the calling
-// thread; one mutex guards the sink list and the writes.
+// Process-wide log. At start-up it writes every level to stderr (stderrSink(), removable).
+// Each sink has its own lowest level, and a process-wide minimum applies on top of them.
+// Info/Warning/Error format their message only when some sink wants the level, so a line that
+// no sink wants costs one relaxed atomic load. Formatting happens on the calling thread; one
+// mutex guards the sink list and the writes.
 class Log {
 public:
-    static void SetMinimumLevel(LogLevel level) {
-        minimumLevel_.store(static_cast<int>(level), std::memory_order_relaxed);
-    }
-    static LogLevel minimumLevel() {
-        return static_cast<LogLevel>(minimumLevel_.load(std::memory_order_relaxed));
-    }
+    // Lines below `level` go to no sink, whatever the sinks' own levels.
+    static void SetMinimumLevel(LogLevel level);
+    static LogLevel minimumLevel();
     static bool Enabled(LogLevel level) {
-        return static_cast<int>(level) >= minimumLevel_.load(std::memory_order_relaxed) &&
-               sinkCount_.load(std::memory_order_relaxed) > 0;
+        return static_cast<int>(level) >= threshold_.load(std::memory_order_relaxed);
     }
 
-    // Sinks are not owned; remove a sink before it is destroyed (ScopedSink does).
-    // Adding a sink twice has no effect.
-    static void AddSink(ILogSink& sink);
+    // Sinks are not owned; remove a sink before it is destroyed (ScopedSink does). Adding a
+    // registered sink again only sets its level.
+    static void AddSink(ILogSink& sink, LogLevel level = LogLevel::Info);
     static void RemoveSink(ILogSink& sink);
+    // The lowest level `sink` receives; false (nothing changed) when it is not registered.
+    static bool SetSinkLevel(ILogSink& sink, LogLevel level);
+    // Absent when `sink` is not registered.
+    static std::optional<LogLevel> SinkLevel(const ILogSink& sink);
     static StderrSink& stderrSink();
 
     template <class... Args> static void Info(std::string_view fmt, const Args&... args) {
@@ -117,14 +104,17 @@ public:
     static void Write(LogLevel level, std::string_view line);
 
 private:
-    static inline std::atomic<int> minimumLevel_{static_cast<int>(LogLevel::Info)};
-    static inline std::atomic<int> sinkCount_{1}; // the stderr sink
+    friend struct LogState;
+    // The lowest level any sink receives; above Error when none would receive anything.
+    static inline std::atomic<int> threshold_{static_cast<int>(LogLevel::Info)};
 };
 
 // Registers a sink for the lifetime of this object.
 class ScopedSink {
 public:
-    explicit ScopedSink(ILogSink& sink) : sink_(sink) { Log::AddSink(sink_); }
+    explicit ScopedSink(ILogSink& sink, LogLevel level = LogLevel::Info) : sink_(sink) {
+        Log::AddSink(sink_, level);
+    }
     ~ScopedSink() { Log::RemoveSink(sink_); }
     ScopedSink(const ScopedSink&) = delete;
     ScopedSink& operator=(const ScopedSink&) = delete;

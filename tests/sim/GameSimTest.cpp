@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +181,23 @@ protected:
             *err = run.err;
         return run.status;
     }
+    // The whole program on `args`, headless on the temporary folder, with the log's console
+    // sink attached as in a real run.
+    int RunArgs(std::vector<const char*> args, std::string* out = nullptr,
+                std::string* err = nullptr) {
+        const std::string dir = dir_.string();
+        args.insert(args.begin(), {"--headless", "--data-dir", dir.c_str()});
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = RunCommandLine(args);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string complained = testing::internal::GetCapturedStderr();
+        if (out)
+            *out = printed;
+        if (err)
+            *err = complained;
+        return status;
+    }
     std::string File(const char* name) const {
         return engine::ReadFileText(dir_ / name).value_or("<missing>");
     }
@@ -230,9 +251,88 @@ TEST_F(VexaProgram, ALevelRunLeavesTheLevelSoTheSaveIsWrittenAndSummarises) {
     options.summary = false;
     std::string err;
     EXPECT_EQ(Run(options, nullptr, &err), 2);
-    EXPECT_EQ(err, "vexa: no level 'nowhere'\n");
-    EXPECT_TRUE(
-        log_.Contains(engine::LogLevel::Error, "no level with the id or scene name 'nowhere'"));
+    EXPECT_EQ(err, "vexa: no level 'nowhere' (known levels: level1)\n");
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u) << "the refusal is not logged again";
+}
+
+// Command lines the program refuses or cannot honour: the status, and the one line on stderr
+// (compared up to `error`'s end, so that lists of what the data holds may grow).
+TEST_F(VexaProgram, EachRefusedCommandLineGivesItsStatusAndOneErrorLine) {
+    // A first run writes the save file, whose absence a first run reports.
+    ASSERT_EQ(RunArgs({"--frames", "2"}), 0);
+    const std::string dir = dir_.string();
+    const std::string missing = dir + "/missing/shot.png";
+    struct Case {
+        std::vector<const char*> args;
+        int status;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--fly"}, 2, "vexa: unknown option '--fly' (see --help)"},
+        {{"--autoplay"}, 2, "vexa: unknown option '--autoplay' (see --help)"},
+        {{"--seconds", "nan"}, 2, "vexa: --seconds expects a positive number, not 'nan' (see --help)"},
+        {{"--screenshot", missing.c_str()}, 2,
+         "vexa: cannot write the screenshot to '" + missing + "': there is no folder '" + dir +
+             "/missing'"},
+        {{"--screenshot", dir.c_str()}, 2,
+         "vexa: cannot write the screenshot to '" + dir + "': it is a folder"},
+        // sysfs takes no new files, not even from root.
+        {{"--screenshot", "/sys/vexa-shot.png"}, 2,
+         "vexa: cannot write the screenshot to '/sys/vexa-shot.png': Permission denied"},
+        {{"--scene", "Nowhere"}, 2, "vexa: no scene 'Nowhere' (known scenes: Boot, "},
+        {{"--level", "nowhere", "--frames", "60"}, 2,
+         "vexa: no level 'nowhere' (known levels: level1"},
+        {{"--level", "level1", "--difficulty", "3", "--frames", "60"}, 2,
+         "vexa: level 'level1' has no difficulty 3 (it has 0 to 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::string err;
+        EXPECT_EQ(RunArgs(c.args, nullptr, &err), c.status);
+        EXPECT_TRUE(err.starts_with(c.error)) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+}
+
+// A data file that fails to load while the game runs is reported once (by the log), not once
+// more by the program.
+TEST_F(VexaProgram, ABrokenLevelSceneIsReportedOnceWithStatus1) {
+    ASSERT_EQ(RunArgs({"--frames", "2"}), 0);
+    const std::filesystem::path data = dir_ / "data";
+    std::filesystem::copy(engine::test::TestWorld::DataRoot(), data,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(data / "scenes/levels/level1.json") << R"({"objects": 5})";
+    const char* savedRoot = std::getenv("VEXA_DATA_ROOT");
+    const std::string restore = savedRoot ? savedRoot : "";
+    ::setenv("VEXA_DATA_ROOT", data.c_str(), 1);
+    std::string err;
+    const int status = RunArgs({"--level", "level1", "--frames", "300"}, nullptr, &err);
+    if (savedRoot)
+        ::setenv("VEXA_DATA_ROOT", restore.c_str(), 1);
+    else
+        ::unsetenv("VEXA_DATA_ROOT");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "[error] scenes/levels/level1.json: /objects: expected an array, got number\n");
+}
+
+// The console shows warnings and errors only; vexa.log in the data folder has the rest.
+TEST_F(VexaProgram, ALevelRunKeepsTheConsoleQuietAndItsInformationInTheLogFile) {
+    std::string out;
+    std::string err;
+    ASSERT_EQ(RunArgs({"--level", "Level1", "--seconds", "5", "--summary"}, &out, &err), 0);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "the summary line only: " << out;
+    std::istringstream console(err);
+    for (std::string line; std::getline(console, line);)
+        EXPECT_TRUE(line.starts_with("[warning] ") || line.starts_with("[error] ")) << line;
+    const std::string log = File("vexa.log");
+    EXPECT_NE(log.find("\nplayLevel:   Level1\n"), std::string::npos);
+    EXPECT_NE(log.find("\nLevelInfo destroyed\n"), std::string::npos);
+
+    // A second run adds to the file; --log-level info shows information on the console too.
+    ASSERT_EQ(RunArgs({"--frames", "2", "--log-level", "info"}, nullptr, &err), 0);
+    EXPECT_NE(err.find("load config from path"), std::string::npos) << err;
+    EXPECT_TRUE(File("vexa.log").starts_with(log));
 }
 
 TEST_F(VexaProgram, ALevelStartedByItsSceneNameRunsToItsEndAndTheSummaryShowsTheHold) {
