@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "app/App.h"
 #include "engine/core/FileSystem.h"
 #include "engine/data/DataStore.h"
 #include "engine/physics/Physics2D.h"
