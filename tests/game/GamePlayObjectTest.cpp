@@ -268,6 +268,36 @@ TEST_F(GamePlayObjectTest, DeathSetOffAgainByAListenerRunsOnce) {
     EXPECT_EQ(g->Hp(), -1);
 }
 
+// The listeners are those of the moment of death: a listener that kills another object (whose
+// many listeners are told in between), destroys a later listener at once and adds a new one
+// leaves the rest of the first death's listeners told, in order.
+TEST_F(GamePlayObjectTest, ListenersChangedByAListenerMidDeath) {
+    GamePlayObjectBase* other = Spawn();
+    Lines expected = {"first:killed:alive"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string label = "other" + std::to_string(i);
+        other->gameObject().AddComponent<DeadProbe>()->label = label;
+        expected.push_back(label + ":killed:alive");
+    }
+    expected.push_back("second:killed:alive");
+
+    GamePlayObjectBase* g = Spawn();
+    auto* first = g->gameObject().AddComponent<DeadProbe>();
+    g->gameObject().AddComponent<DeadProbe>()->label = "second";
+    auto* third = g->gameObject().AddComponent<DeadProbe>();
+    first->label = "first";
+    third->label = "third";
+    first->action = [&] {
+        other->SetHP(0);
+        tw->DestroyImmediate(third);
+        g->gameObject().AddComponent<DeadProbe>()->label = "added";
+    };
+    g->SetHP(0);
+    EXPECT_EQ(TakeJournal(), expected);
+    EXPECT_TRUE(g->isDead);
+    EXPECT_TRUE(other->isDead);
+}
+
 // ---- Play area and lifetime -----------------------------------------------------------------
 
 TEST_F(GamePlayObjectTest, OutOfBounds) {
