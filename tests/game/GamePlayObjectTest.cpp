@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/null/NullAudioBackend.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
@@ -30,6 +28,7 @@
 #include "game/level/LevelSectionInfo.h"
 #include "game/weapons/WeaponBase.h"
 #include "tests/support/Journal.h"
+#include "tests/support/NullAudio.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -100,15 +99,10 @@ protected:
         tw->Attach(std::move(section));
     }
 
-    int Posted(std::string_view event) const {
-        return static_cast<int>(std::count_if(sounds.posted().begin(), sounds.posted().end(),
-                                              [&](const auto& p) { return p.event == event; }));
-    }
+    int Posted(std::string_view event) const { return engine::test::PostedCount(sounds, event); }
 
     engine::test::TestWorld tw;
-    engine::AudioSystem& audio =
-        engine::CreateAudioSystem(tw.world(), true, engine::test::TestWorld::DataRoot());
-    engine::NullAudioBackend& sounds = dynamic_cast<engine::NullAudioBackend&>(audio.backend());
+    engine::NullAudioBackend& sounds = engine::test::InstallNullAudio(tw.world());
 };
 
 // ---- Hit points -----------------------------------------------------------------------------
