@@ -151,9 +151,9 @@ BENCHMARK(BM_LevelStep)
 
 int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
     bench::RunTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
     for (const auto& [name, time] : reporter.times()) {
         const std::string args = name.substr(name.find('/') + 1); // "moving/buffs"
         gTotals[RowName(args[0] == '1', args[2] - '0')].nsPerObjectStep =

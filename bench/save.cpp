@@ -135,9 +135,9 @@ BENCHMARK(BM_NlohmannSave)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     engine::Log::RemoveSink(engine::Log::stderrSink());
-    benchmark::Initialize(&argc, argv);
     bench::RunTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
     const auto ratio = [&](const char* ours, const char* theirs) {
         const double a = reporter.NanosecondsOf(ours);
         const double b = reporter.NanosecondsOf(theirs);
@@ -147,6 +147,5 @@ int main(int argc, char** argv) {
     std::printf("\nratio (time of ours / time of nlohmann)\n");
     ratio("BM_StoredText", "BM_NlohmannDump");
     ratio("BM_Save", "BM_NlohmannSave");
-    benchmark::Shutdown();
     return 0;
 }

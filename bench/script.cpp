@@ -126,16 +126,13 @@ int main(int argc, char** argv) {
             args.push_back(option.data());
     }
     int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
     bench::RunTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!bench::RunBenchmarks(count, args.data(), reporter))
+        return 1;
     const double ours = reporter.NanosecondsOf("BM_EvalNonStatic");
     const double raw = reporter.NanosecondsOf("BM_RawLuaPcall");
     if (ours > 0 && raw > 0)
         std::printf("non-static Eval / raw lua_pcall of the same chunk: %.2f (%.1f ns / %.1f ns)\n",
                     ours / raw, ours, raw);
-    benchmark::Shutdown();
     return 0;
 }

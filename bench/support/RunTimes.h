@@ -51,4 +51,15 @@ private:
     std::set<std::string> medians_;
 };
 
+// Reads the benchmark options from the command line and runs the benchmarks, reporting to
+// `reporter`; false, with nothing run, when an argument is no benchmark option.
+inline bool RunBenchmarks(int argc, char** argv, RunTimesReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
+
 } // namespace bench

@@ -58,6 +58,17 @@ double Fraction(double t) {
     return t - std::floor(t);
 }
 
+// One axis of a local position or scale, written only when it changes: a write marks the
+// hierarchy below as moved.
+void SetLocalAxis(Transform& t, const glm::vec3& (Transform::*get)() const,
+                  void (Transform::*set)(const glm::vec3&), int axis, float value) {
+    glm::vec3 v = (t.*get)();
+    if (v[axis] == value)
+        return;
+    v[axis] = value;
+    (t.*set)(v);
+}
+
 } // namespace
 
 // --- Controller and layers -------------------------------------------------------------------
@@ -474,29 +485,19 @@ void Animator::ApplyPose(int layer) {
         switch (b.target) {
         case Target::PositionX:
         case Target::PositionY:
-        case Target::PositionZ: {
-            glm::vec3 p = t.localPosition();
-            const int axis = static_cast<int>(b.target) - static_cast<int>(Target::PositionX);
-            if (p[axis] != value) {
-                p[axis] = value;
-                t.SetLocalPosition(p);
-            }
+        case Target::PositionZ:
+            SetLocalAxis(t, &Transform::localPosition, &Transform::SetLocalPosition,
+                         static_cast<int>(b.target) - static_cast<int>(Target::PositionX), value);
             break;
-        }
         case Target::Rotation:
             t.SetLocalEulerZ(value);
             break;
         case Target::ScaleX:
         case Target::ScaleY:
-        case Target::ScaleZ: {
-            glm::vec3 sc = t.localScale();
-            const int axis = static_cast<int>(b.target) - static_cast<int>(Target::ScaleX);
-            if (sc[axis] != value) {
-                sc[axis] = value;
-                t.SetLocalScale(sc);
-            }
+        case Target::ScaleZ:
+            SetLocalAxis(t, &Transform::localScale, &Transform::SetLocalScale,
+                         static_cast<int>(b.target) - static_cast<int>(Target::ScaleX), value);
             break;
-        }
         case Target::Active: {
             const bool on = value > 0.5f;
             if (object->activeSelf() == on)

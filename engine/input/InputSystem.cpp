@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/SystemRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInputSource.h"
@@ -17,11 +18,6 @@ namespace {
 constexpr std::int64_t kMouseFinger = std::numeric_limits<std::int64_t>::min();
 // Fingers kept at once, the ended ones that a physics step has not seen yet included.
 constexpr std::size_t kMaxFingers = 2 * InputSystem::kMaxTouches;
-
-std::vector<InputSystem*>& Registry() {
-    static std::vector<InputSystem*> systems;
-    return systems;
-}
 
 float MoveTowards(float from, float to, float maxDelta) {
     if (std::fabs(to - from) <= maxDelta)
@@ -47,20 +43,15 @@ InputSystem::InputSystem(World& world, std::unique_ptr<IInputSource> source)
     events_.reserve(64);
     fingers_.reserve(kMaxFingers);
     SetAxes(InputAxis::Defaults());
-    Registry().push_back(this);
+    SystemRegistry<InputSystem>::Add(this);
 }
 
 InputSystem::~InputSystem() {
-    std::erase(Registry(), this);
+    SystemRegistry<InputSystem>::Remove(this);
 }
 
 InputSystem* InputSystem::For(const World* world) {
-    if (!world)
-        return nullptr;
-    for (InputSystem* s : Registry())
-        if (&s->world_ == world)
-            return s;
-    return nullptr;
+    return SystemRegistry<InputSystem>::For(world);
 }
 
 void InputSystem::SetSource(std::unique_ptr<IInputSource> source) {

@@ -283,26 +283,25 @@ void Physics2D::CreateFixtures(Collider2D& c) {
     def.restitution = kRestitution;
     def.density = 1;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+    const auto create = [&](const b2Shape& piece) {
+        def.shape = &piece;
+        c.fixtures_.push_back(body->CreateFixture(&def));
+    };
+    // Box2D's solver wants its skin around polygons and edges.
+    const auto createSkinned = [&](auto skinned) {
+        skinned.m_radius = b2_polygonRadius;
+        create(skinned);
+    };
     shape->ForEachPiece([&](const b2Shape& piece) {
-        // Box2D's solver wants its skin around polygons and edges.
         switch (piece.GetType()) {
-        case b2Shape::e_polygon: {
-            b2PolygonShape s = static_cast<const b2PolygonShape&>(piece);
-            s.m_radius = b2_polygonRadius;
-            def.shape = &s;
-            c.fixtures_.push_back(body->CreateFixture(&def));
+        case b2Shape::e_polygon:
+            createSkinned(static_cast<const b2PolygonShape&>(piece));
             break;
-        }
-        case b2Shape::e_edge: {
-            b2EdgeShape s = static_cast<const b2EdgeShape&>(piece);
-            s.m_radius = b2_polygonRadius;
-            def.shape = &s;
-            c.fixtures_.push_back(body->CreateFixture(&def));
+        case b2Shape::e_edge:
+            createSkinned(static_cast<const b2EdgeShape&>(piece));
             break;
-        }
         default:
-            def.shape = &piece;
-            c.fixtures_.push_back(body->CreateFixture(&def));
+            create(piece);
             break;
         }
     });

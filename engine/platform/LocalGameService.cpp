@@ -186,19 +186,23 @@ void LocalGameService::LoadPlayerBest(const std::string& leaderboardId, BestDone
     });
 }
 
-void LocalGameService::AfterAchievementChange(Done done) {
-    Write(kAchievementsFile, model_.AchievementsToJson().dump(2), std::move(done));
-}
-
-void LocalGameService::ReportProgress(const std::string& achievementId, double percent, Done done) {
+template <class Change>
+void LocalGameService::ChangeAchievement(const std::string& achievementId, Done done,
+                                         Change change) {
     if (!signedIn_ || achievementId.empty()) {
         Answer(std::move(done), false);
         return;
     }
-    if (model_.ReportProgress(achievementId, percent, Now()))
-        AfterAchievementChange(std::move(done));
+    if (change(Now()))
+        Write(kAchievementsFile, model_.AchievementsToJson().dump(2), std::move(done));
     else
         Answer(std::move(done), true);
+}
+
+void LocalGameService::ReportProgress(const std::string& achievementId, double percent, Done done) {
+    ChangeAchievement(achievementId, std::move(done), [&](std::int64_t now) {
+        return model_.ReportProgress(achievementId, percent, now);
+    });
 }
 
 void LocalGameService::UnlockAchievement(const std::string& achievementId, Done done) {
@@ -207,14 +211,9 @@ void LocalGameService::UnlockAchievement(const std::string& achievementId, Done 
 
 void LocalGameService::IncrementAchievement(const std::string& achievementId, int steps,
                                             Done done) {
-    if (!signedIn_ || achievementId.empty()) {
-        Answer(std::move(done), false);
-        return;
-    }
-    if (model_.Increment(achievementId, steps, Now()))
-        AfterAchievementChange(std::move(done));
-    else
-        Answer(std::move(done), true);
+    ChangeAchievement(achievementId, std::move(done), [&](std::int64_t now) {
+        return model_.Increment(achievementId, steps, now);
+    });
 }
 
 void LocalGameService::LoadAchievements(AchievementsDone done) {

@@ -64,7 +64,10 @@ private:
     void Complete(std::function<void()> then);
     void Answer(Done done, bool ok);
     void Write(const char* file, std::string text, Done done);
-    void AfterAchievementChange(Done done);
+    // For a signed-in player and a named achievement: `change(now)` edits the model (true when
+    // it changed something, which is then written) and `done` hears true; else it hears false.
+    template <class Change>
+    void ChangeAchievement(const std::string& achievementId, Done done, Change change);
 
     MainThreadDispatcher& dispatcher_;
     LocalGameServiceOptions options_;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/SystemRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/DesktopAdverts.h"
 #include "engine/platform/DesktopHaptics.h"
@@ -16,28 +17,16 @@
 
 namespace engine {
 
-namespace {
-std::vector<PlatformSystem*>& Registry() {
-    static std::vector<PlatformSystem*> systems;
-    return systems;
-}
-} // namespace
-
 PlatformSystem::PlatformSystem(World& world) : world_(world) {
-    Registry().push_back(this);
+    SystemRegistry<PlatformSystem>::Add(this);
 }
 
 PlatformSystem::~PlatformSystem() {
-    std::erase(Registry(), this);
+    SystemRegistry<PlatformSystem>::Remove(this);
 }
 
 PlatformSystem* PlatformSystem::For(const World* world) {
-    if (!world)
-        return nullptr;
-    for (PlatformSystem* s : Registry())
-        if (&s->world_ == world)
-            return s;
-    return nullptr;
+    return SystemRegistry<PlatformSystem>::For(world);
 }
 
 void PlatformSystem::SetServices(PlatformServices services) {

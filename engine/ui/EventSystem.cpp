@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SystemRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -24,11 +25,6 @@ namespace {
 
 // Presses closer together than this count as a double (or triple …) click.
 constexpr double kMultiClickSeconds = 0.5;
-
-std::vector<EventSystem*>& Registry() {
-    static std::vector<EventSystem*> systems;
-    return systems;
-}
 
 bool Eligible(const Component& c) {
     return !c.isPendingDestroy() && c.isActiveAndEnabled();
@@ -85,11 +81,11 @@ bool UsesCamera(const Canvas& canvas) {
 } // namespace
 
 EventSystem::EventSystem(World& world) : world_(world) {
-    Registry().push_back(this);
+    SystemRegistry<EventSystem>::Add(this);
 }
 
 EventSystem::~EventSystem() {
-    std::erase(Registry(), this);
+    SystemRegistry<EventSystem>::Remove(this);
 }
 
 EventSystem& EventSystem::Install(World& world) {
@@ -99,12 +95,7 @@ EventSystem& EventSystem::Install(World& world) {
 }
 
 EventSystem* EventSystem::For(const World* world) {
-    if (!world)
-        return nullptr;
-    for (EventSystem* s : Registry())
-        if (&s->world_ == world)
-            return s;
-    return nullptr;
+    return SystemRegistry<EventSystem>::For(world);
 }
 
 EventSystem* EventSystem::current() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Color.h"
+#include "engine/render/DrawCommand.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::ui {
@@ -44,6 +45,13 @@ public:
 
 protected:
     void Awake() override;
+
+    // A command that draws this graphic over `r`, its rectangle in local units: its material,
+    // look and colour, placed at the rectangle's centre. The caller adds the geometry.
+    DrawCommand RectCommand(DrawKind kind, const Texture* texture, const Rect& r) const;
+    // Screen pixels per local unit along the graphic's longer axis: what a picture drawn on it
+    // is rasterised for.
+    float PixelsPerLocalUnit(const RenderContext& context) const;
 
 private:
     Color tint_ = Color::white;

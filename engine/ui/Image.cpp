@@ -129,16 +129,9 @@ void Image::Submit(RenderContext& context) const {
     if (r.width <= 0 || r.height <= 0)
         return;
 
-    DrawCommand command;
-    command.kind = asset ? DrawKind::Sprite : DrawKind::Solid;
-    command.renderer = this;
-    command.material = &material();
-    command.look = MaterialLook::From(material());
-    command.color = command.look.Apply(drawColor());
-    command.texture = asset;
+    DrawCommand command = RectCommand(asset ? DrawKind::Sprite : DrawKind::Solid, asset, r);
     command.spritePath = sprite.path();
     const glm::mat4& m = transform().localToWorldMatrix();
-    command.position = glm::vec3(m * glm::vec4(r.center(), 0.0f, 1.0f));
 
     context.ClearGeometry();
     auto& vertices = context.vertices();
@@ -182,9 +175,7 @@ void Image::Submit(RenderContext& context) const {
     if (indices.empty())
         return;
     if (asset) {
-        const float pixelsPerCanvasUnit =
-            std::max(glm::length(glm::vec2(m[0])), glm::length(glm::vec2(m[1]))) *
-            context.pixelsPerUnit();
+        const float pixelsPerCanvasUnit = PixelsPerLocalUnit(context);
         const float canvasUnitsPerSpritePixel =
             imageType == ImageType::Sliced
                 ? kReferencePixelsPerUnit / sprite.pixelsPerUnit

@@ -59,15 +59,9 @@ void RawImage::Submit(RenderContext& context) const {
     if (r.width <= 0 || r.height <= 0)
         return;
     const auto* asset = dynamic_cast<const SpriteAsset*>(texture.get());
-    DrawCommand command;
-    command.kind = asset ? DrawKind::Sprite : DrawKind::Texture;
-    command.renderer = this;
-    command.material = &material();
-    command.look = MaterialLook::From(material());
-    command.color = command.look.Apply(drawColor());
-    command.texture = texture.get();
+    DrawCommand command =
+        RectCommand(asset ? DrawKind::Sprite : DrawKind::Texture, texture.get(), r);
     const glm::mat4& m = transform().localToWorldMatrix();
-    command.position = glm::vec3(m * glm::vec4(r.center(), 0.0f, 1.0f));
 
     context.ClearGeometry();
     auto& vertices = context.vertices();
@@ -84,12 +78,10 @@ void RawImage::Submit(RenderContext& context) const {
     for (int k : {0, 1, 2, 0, 2, 3})
         indices.push_back(k);
     if (asset) {
-        const float pixelsPerCanvasUnit =
-            std::max(glm::length(glm::vec2(m[0])), glm::length(glm::vec2(m[1]))) *
-            context.pixelsPerUnit();
-        command.rasterSize = SpriteRasterSize(
-            *asset, pixelsPerCanvasUnit * std::max(r.width / static_cast<float>(asset->width()),
-                                                   r.height / static_cast<float>(asset->height())));
+        const float unitsPerSpritePixel = std::max(r.width / static_cast<float>(asset->width()),
+                                                   r.height / static_cast<float>(asset->height()));
+        command.rasterSize =
+            SpriteRasterSize(*asset, PixelsPerLocalUnit(context) * unitsPerSpritePixel);
     }
     command.vertices = vertices;
     command.indices = indices;

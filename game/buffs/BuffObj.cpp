@@ -33,14 +33,13 @@ void BuffObj::Eval(BuffValue&) {}
 std::unique_ptr<BuffObj> BuffObj::Clone() const { return nullptr; }
 
 void BuffObj::CopyPropertiesTo(BuffObj& another) const {
-    another.slot = slot;
-    another.priority = priority;
-    another.permanent = permanent;
-    another.lifeSpan = lifeSpan;
-    another.id = id;
-    another.colorOverride = colorOverride;
-    another.enableColorOverride = enableColorOverride;
-    another.displayParticle = displayParticle;
+    // The fields registered for reflection are the list: a field a kind registers is copied
+    // without being named again here. Both are buffs, so the walk stops at BuffObj at the latest.
+    const engine::TypeInfo* shared = &type();
+    while (!another.type().IsA(*shared))
+        shared = shared->base;
+    shared->CopyFields(static_cast<engine::Object*>(&another),
+                       static_cast<const engine::Object*>(this));
 }
 
 void BuffObj::OnFixedStep(float fixedDeltaTime) {

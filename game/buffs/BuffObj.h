@@ -50,7 +50,9 @@ public:
     virtual void Eval(BuffValue& value);
     // None for the base type; each concrete buff returns a new instance with its properties.
     virtual std::unique_ptr<BuffObj> Clone() const;
-    // Copies slot, priority, permanent, lifeSpan, id, the tint and the effect (not `container`).
+    // Copies every registered field of the most derived kind both buffs are: for BuffObj itself
+    // slot, priority, id, permanent, lifeSpan, the tint and the effect (not `container`, which
+    // is no data); a kind's own registered fields too when `another` is of that kind.
     virtual void CopyPropertiesTo(BuffObj& another) const;
     // Called by the container every physics step: counts a non-permanent lifetime down.
     virtual void OnFixedStep(float fixedDeltaTime);

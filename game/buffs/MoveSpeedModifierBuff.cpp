@@ -39,16 +39,4 @@ std::unique_ptr<BuffObj> MoveSpeedModifierBuff::Clone() const {
     return MakeClone<MoveSpeedModifierBuff>();
 }
 
-void MoveSpeedModifierBuff::CopyPropertiesTo(BuffObj& another) const {
-    BuffObj::CopyPropertiesTo(another);
-    auto* other = dynamic_cast<MoveSpeedModifierBuff*>(&another);
-    if (!other)
-        return;
-    other->stacks = stacks;
-    // The same definition; the copy evaluates (and caches) for itself.
-    other->baseValueMultipler = baseValueMultipler;
-    other->baseValueBias = baseValueBias;
-    other->multipler = multipler;
-}
-
 } // namespace Vexa

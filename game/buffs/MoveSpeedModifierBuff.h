@@ -26,7 +26,6 @@ public:
     void OnStacked(BuffObj& newObj) override;
     void Eval(BuffValue& value) override;
     std::unique_ptr<BuffObj> Clone() const override;
-    void CopyPropertiesTo(BuffObj& another) const override;
 };
 
 } // namespace Vexa

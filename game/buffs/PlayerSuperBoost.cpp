@@ -27,9 +27,10 @@ void PlayerSuperBoost::Eval(BuffValue& value) { value.baseValueMultipler = 10; }
 
 std::unique_ptr<BuffObj> PlayerSuperBoost::Clone() const {
     auto clone = MakeClone<PlayerSuperBoost>();
+    // No clone is the asset, a clone of a clone neither.
+    clone->raw_ = false;
     if (!raw_)
         return clone;
-    clone->raw_ = false;
     // Without a list of times (or a game manager) the asset's own lifetime stays.
     if (const GameManager* manager = GameManager::Instance;
         manager && !manager->crazyGunTimeSpans.empty()) {

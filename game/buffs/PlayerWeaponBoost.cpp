@@ -38,16 +38,9 @@ void PlayerWeaponBoost::Eval(BuffValue& value) {
 std::unique_ptr<BuffObj> PlayerWeaponBoost::Clone() const { return MakeClone<PlayerWeaponBoost>(); }
 
 void PlayerWeaponBoost::CopyPropertiesTo(BuffObj& another) const {
-    auto* other = dynamic_cast<PlayerWeaponBoost*>(&another);
+    const auto* other = dynamic_cast<const PlayerWeaponBoost*>(&another);
     engine::Log::Info("copy properties {0}, {1}", stacks, other ? &other->stacks : nullptr);
     BuffObj::CopyPropertiesTo(another);
-    if (!other)
-        return;
-    other->stacks = stacks;
-    other->maxStacks = maxStacks;
-    other->baseValueMultipler = baseValueMultipler;
-    other->baseValueBias = baseValueBias;
-    other->multipler = multipler;
 }
 
 } // namespace Vexa

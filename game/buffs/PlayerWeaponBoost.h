@@ -23,6 +23,7 @@ public:
     void OnStacked(BuffObj& newObj) override;
     void Eval(BuffValue& value) override;
     std::unique_ptr<BuffObj> Clone() const override;
+    // Logs both stack counts, then the common copy.
     void CopyPropertiesTo(BuffObj& another) const override;
 };
 

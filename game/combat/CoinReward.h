@@ -1,16 +1,14 @@
 #pragma once
 
-#include "game/combat/PickUp.h"
+#include "game/combat/CurrencyReward.h"
 
 namespace Vexa {
 
 // A coin: its value goes to the level's coins through the game manager.
-class CoinReward : public PickUp {
+class CoinReward : public CurrencyReward {
     ENGINE_OBJECT(CoinReward)
 public:
-    int value = 0;
-
-    void OnPicked(engine::GameObject* pickedBy) override;
+    CoinReward();
 };
 
 } // namespace Vexa

@@ -1,21 +1,12 @@
 #include "game/combat/DiamondReward.h"
 
-#include <cstdint>
-
 #include "engine/data/Reflect.h"
 #include "game/core/GameManager.h"
 
 namespace Vexa {
 
-ENGINE_REFLECT(DiamondReward, PickUp, r) {
-    r.Field("value", &DiamondReward::value, engine::AtLeast(0).Warn());
-}
+ENGINE_REFLECT(DiamondReward, CurrencyReward, r) {}
 
-void DiamondReward::OnPicked(engine::GameObject* pickedBy) {
-    PickUp::OnPicked(pickedBy);
-    // A negative value would wrap into a huge unsigned amount.
-    if (GameManager* manager = GameManager::Instance; manager && value > 0)
-        manager->OnPlayerPickedDiamonds(static_cast<std::uint32_t>(value));
-}
+DiamondReward::DiamondReward() : CurrencyReward(&GameManager::OnPlayerPickedDiamonds) {}
 
 } // namespace Vexa

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "game/combat/PickUp.h"
+#include "game/combat/CurrencyReward.h"
 
 namespace Vexa {
 
 // A diamond: its value goes to the level's diamonds through the game manager.
-class DiamondReward : public PickUp {
+class DiamondReward : public CurrencyReward {
     ENGINE_OBJECT(DiamondReward)
 public:
-    int value = 0;
-
-    void OnPicked(engine::GameObject* pickedBy) override;
+    DiamondReward();
 };
 
 } // namespace Vexa

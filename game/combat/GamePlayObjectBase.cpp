@@ -1,12 +1,14 @@
 #include "game/combat/GamePlayObjectBase.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
@@ -66,6 +68,36 @@ float FixedTimeOf(const engine::World& world) {
 glm::vec2 PositionOf(const engine::Transform& transform) {
     const glm::vec3 p = transform.position();
     return {p.x, p.y};
+}
+
+struct DeadListener {
+    engine::Ref<engine::Component> component;
+    IDeadAware* target = nullptr;
+};
+
+// Tells the object's IDeadAware components, in component order, from a list taken before the
+// first is told: a listener may add or remove components, and one it destroys at once is
+// skipped. Every death on the thread shares one list, a death set off by a listener using the
+// part past the list of the death it interrupts, so deaths allocate nothing once it has grown.
+void TellDeadListeners(const engine::GameObject& object, DeadCause cause) {
+    thread_local std::vector<DeadListener> listeners;
+    const std::size_t first = listeners.size();
+    for (const auto& c : object.components())
+        if (!c->isPendingDestroy())
+            if (auto* aware = engine::ComponentCast<IDeadAware>(c.get()))
+                listeners.push_back({c.get(), aware});
+    const std::size_t end = listeners.size();
+    struct Release {
+        std::size_t first;
+        ~Release() {
+            listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(first),
+                            listeners.end());
+        }
+    } release{first};
+    // By index: a nested death may grow (and move) the list.
+    for (std::size_t i = first; i < end; ++i)
+        if (listeners[i].component.get())
+            listeners[i].target->OnDead(cause);
 }
 
 } // namespace
@@ -175,14 +207,7 @@ void GamePlayObjectBase::Dead(DeadCause cause) {
                     manager->gameData->AddMissionProgress("kill" + t, 1);
         }
     }
-    // A snapshot in component order: a listener may add or remove components.
-    std::vector<engine::Ref<engine::Component>> listeners;
-    for (const auto& c : gameObject().components())
-        if (!c->isPendingDestroy() && dynamic_cast<IDeadAware*>(c.get()))
-            listeners.emplace_back(c.get());
-    for (const auto& ref : listeners)
-        if (engine::Component* c = ref.get())
-            dynamic_cast<IDeadAware*>(c)->OnDead(cause);
+    TellDeadListeners(gameObject(), cause);
     isDead = true;
     dying_ = false;
     if (destroyAfterDead)
@@ -241,7 +266,7 @@ void GamePlayObjectBase::FixedUpdate() {
     const bool invulnerable = IsInvulnerable();
     if (invulnerable != oldInvulnerable_ && invulnerableAlsoDisableCollider)
         for (const auto& c : gameObject().components())
-            if (auto* collider = dynamic_cast<engine::Collider2D*>(c.get()))
+            if (auto* collider = engine::ComponentCast<engine::Collider2D>(c.get()))
                 collider->SetEnabled(!invulnerable);
     oldInvulnerable_ = invulnerable;
 }

@@ -246,12 +246,7 @@ bool GameManager::MusicEnabled() const {
 }
 
 void GameManager::SetMusicEnabled(bool value) {
-    if (!gameConfig)
-        gameConfig.emplace();
-    gameConfig->musicEnabled = value;
-    if (audioController)
-        audioController->EnableMusic(value);
-    gameConfig->Save();
+    SetSoundSetting(&GameConfig::musicEnabled, &AudioController::EnableMusic, value);
 }
 
 bool GameManager::SFXEnabled() const {
@@ -259,11 +254,16 @@ bool GameManager::SFXEnabled() const {
 }
 
 void GameManager::SetSFXEnabled(bool value) {
+    SetSoundSetting(&GameConfig::sfxEnabled, &AudioController::EnableSFX, value);
+}
+
+void GameManager::SetSoundSetting(bool GameConfig::*setting, void (AudioController::*apply)(bool),
+                                  bool value) {
     if (!gameConfig)
         gameConfig.emplace();
-    gameConfig->sfxEnabled = value;
-    if (audioController)
-        audioController->EnableSFX(value);
+    (*gameConfig).*setting = value;
+    if (AudioController* controller = audioController.get())
+        (controller->*apply)(value);
     gameConfig->Save();
 }
 

@@ -283,6 +283,10 @@ private:
     void AddGold(std::uint32_t n);
     const FighterDescription* SelectedFighterDescription() const;
     void SpawnPlayers(bool withLoadout);
+    // Stores a sound switch of the settings, applies it through the audio controller and
+    // writes the settings file.
+    void SetSoundSetting(bool GameConfig::*setting, void (AudioController::*apply)(bool),
+                         bool value);
 
     // Resurrections used in the current level; reset at level start.
     int resurrectionUsedCount_ = 0;

@@ -202,24 +202,23 @@ void StoredJsonReader::ReadFloat(const Json& value, float& out) {
     out = static_cast<float>(number);
 }
 
-void StoredJsonReader::ReadDate(const Json& value, engine::DateTime& out) {
+template <class T>
+void StoredJsonReader::ReadParsed(const Json& value, T& out, std::string_view what) {
     if (!value.is_string())
-        Fail("a date-time string", value);
+        Fail("a " + std::string(what) + " string", value);
     const auto& text = value.get_ref<const std::string&>();
-    const std::optional<engine::DateTime> parsed = engine::DateTime::Parse(text);
+    const std::optional<T> parsed = T::Parse(text);
     if (!parsed)
-        FailMessage("'" + text + "' is not a date-time");
+        FailMessage("'" + text + "' is not a " + std::string(what));
     out = *parsed;
 }
 
+void StoredJsonReader::ReadDate(const Json& value, engine::DateTime& out) {
+    ReadParsed(value, out, "date-time");
+}
+
 void StoredJsonReader::ReadSpan(const Json& value, engine::TimeSpan& out) {
-    if (!value.is_string())
-        Fail("a time span string", value);
-    const auto& text = value.get_ref<const std::string&>();
-    const std::optional<engine::TimeSpan> parsed = engine::TimeSpan::Parse(text);
-    if (!parsed)
-        FailMessage("'" + text + "' is not a time span");
-    out = *parsed;
+    ReadParsed(value, out, "time span");
 }
 
 // ---- Files -----------------------------------------------------------------------------------

@@ -201,6 +201,8 @@ private:
     void ReadFloat(const Json& value, float& out);
     void ReadDate(const Json& value, engine::DateTime& out);
     void ReadSpan(const Json& value, engine::TimeSpan& out);
+    // A string that T::Parse reads; `what` names T in the errors ("date-time").
+    template <class T> void ReadParsed(const Json& value, T& out, std::string_view what);
     std::string Where() const;
 
     std::vector<std::string> path_;

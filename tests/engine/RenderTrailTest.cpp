@@ -21,6 +21,19 @@ namespace {
 
 constexpr double kDt = 0.1;
 
+// Draws `tw` to a recording backend through a camera at the origin; the recorder.
+NullRenderBackend& RecordThroughACamera(TestWorld& tw) {
+    auto backend = std::make_unique<NullRenderBackend>();
+    NullRenderBackend& null = *backend;
+    // The trail tests count the strip's vertices, which the backend builds only when asked.
+    null.SetRecordingGeometry(true);
+    tw->AddSystem(std::make_unique<RenderSystem>(tw.world(), std::move(backend)));
+    GameObject* eye = tw->CreateGameObject("Eye");
+    eye->transform().SetPosition({0, 0, -10});
+    eye->AddComponent<Camera>();
+    return null;
+}
+
 class RenderTrail : public ::testing::Test {
 protected:
     RenderTrail() {
@@ -98,13 +111,7 @@ TEST_F(RenderTrail, AutodestructRemovesTheObjectOnceTheTrailHasFaded) {
 }
 
 TEST_F(RenderTrail, TheStripRunsFromTheTailToTheObject) {
-    auto backend = std::make_unique<NullRenderBackend>();
-    NullRenderBackend* null = backend.get();
-    null->SetRecordingGeometry(true);
-    tw->AddSystem(std::make_unique<RenderSystem>(tw.world(), std::move(backend)));
-    GameObject* eye = tw->CreateGameObject("Eye");
-    eye->transform().SetPosition({0, 0, -10});
-    eye->AddComponent<Camera>();
+    NullRenderBackend* null = &RecordThroughACamera(tw);
     trail->transform().SetPosition({-2, 0, 0});
 
     MoveAndFrame(0.0f);
@@ -120,12 +127,7 @@ TEST_F(RenderTrail, TheStripRunsFromTheTailToTheObject) {
 
 TEST(RenderLine, PointsAreInWorldOrObjectSpace) {
     TestWorld tw;
-    auto backend = std::make_unique<NullRenderBackend>();
-    NullRenderBackend* null = backend.get();
-    tw->AddSystem(std::make_unique<RenderSystem>(tw.world(), std::move(backend)));
-    GameObject* eye = tw->CreateGameObject("Eye");
-    eye->transform().SetPosition({0, 0, -10});
-    eye->AddComponent<Camera>();
+    NullRenderBackend* null = &RecordThroughACamera(tw);
 
     GameObject* object = tw->CreateGameObject("Line");
     auto* line = object->AddComponent<LineRenderer>();

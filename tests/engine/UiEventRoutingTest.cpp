@@ -19,8 +19,6 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/null/NullRenderBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventInterfaces.h"
@@ -30,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/UiSystems.h"
 
 namespace engine::test {
 
@@ -73,13 +72,8 @@ ENGINE_REFLECT(PointerProbe, Behaviour, r) {}
 class UiEvents : public ::testing::Test {
 protected:
     UiEvents() {
-        auto input = std::make_unique<InputSystem>(tw.world(), std::make_unique<ScriptedInput>());
-        input_ = input.get();
-        tw->AddSystem(std::move(input));
-        tw->AddSystem(std::make_unique<RenderSystem>(
-            tw.world(), std::make_unique<NullRenderBackend>(glm::ivec2(540, 960))));
+        input_ = &InstallUiSystems(tw, {540, 960});
         Physics2D::Install(tw.world());
-        EventSystem::Install(tw.world());
         GameObject* cameraObject = tw->CreateGameObject("Camera");
         cameraObject->transform().SetPosition({0, 0, -10});
         camera_ = cameraObject->AddComponent<Camera>();

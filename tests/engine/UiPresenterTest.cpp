@@ -16,8 +16,6 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/fake/FakePlatform.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/null/NullRenderBackend.h"
 #include "engine/ui/AdvertPanel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -28,6 +26,7 @@
 #include "engine/ui/UiAdvertPresenter.h"
 #include "engine/ui/UiSavedGamePresenter.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/UiSystems.h"
 
 namespace engine::test {
 
@@ -51,12 +50,7 @@ SavedGameMetadata Entry(std::string name, std::string device, std::int64_t modif
 class UiScreens : public ::testing::Test {
 protected:
     UiScreens() : fakes_(InstallFakePlatform(tw.world())) {
-        auto input = std::make_unique<InputSystem>(tw.world(), std::make_unique<ScriptedInput>());
-        input_ = input.get();
-        tw->AddSystem(std::move(input));
-        tw->AddSystem(std::make_unique<RenderSystem>(
-            tw.world(), std::make_unique<NullRenderBackend>(glm::ivec2(1080, 1920))));
-        EventSystem::Install(tw.world());
+        input_ = &InstallUiSystems(tw, {1080, 1920});
         auto store = std::make_unique<DataStore>(tw.world(), TestWorld::DataRoot());
         store->LoadProject();
         store_ = store.get();

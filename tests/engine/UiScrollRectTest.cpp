@@ -13,14 +13,13 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/null/NullRenderBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/UiSystems.h"
 
 namespace engine::test {
 
@@ -35,12 +34,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class UiScroll : public ::testing::Test {
 protected:
     UiScroll() {
-        auto input = std::make_unique<InputSystem>(tw.world(), std::make_unique<ScriptedInput>());
-        input_ = input.get();
-        tw->AddSystem(std::move(input));
-        tw->AddSystem(std::make_unique<RenderSystem>(
-            tw.world(), std::make_unique<NullRenderBackend>(glm::ivec2(540, 960))));
-        EventSystem::Install(tw.world());
+        input_ = &InstallUiSystems(tw, {540, 960});
         GameObject* root = tw->CreateGameObject("Canvas");
         root->AddComponent<RectTransform>();
         root->AddComponent<Canvas>();

@@ -156,7 +156,9 @@ TEST_F(BuffKindsTest, SuperBoostCloneLastsTheTimeOfTheCrazyGunLevel) {
 
         // A clone of a clone is a plain copy.
         tw.log().Clear();
-        EXPECT_EQ(boost->Clone()->lifeSpan, c.lifeSpan) << c.name;
+        const std::unique_ptr<BuffObj> copy = boost->Clone();
+        EXPECT_EQ(copy->lifeSpan, c.lifeSpan) << c.name;
+        EXPECT_FALSE(dynamic_cast<const PlayerSuperBoost&>(*copy).raw()) << c.name;
         EXPECT_FALSE(tw.log().Contains("[BuffClone]")) << c.name;
     }
 }
@@ -197,6 +199,34 @@ TEST_F(BuffKindsTest, MovementBuffScalesSpeedUpsButNotSlowDowns) {
     BuffValue value;
     loose.Eval(value);
     EXPECT_FLOAT_EQ(value.baseValueMultipler, 1.5f);
+}
+
+// A clone carries all the data of its kind, the stack limit too: stacking on the clone in the
+// container stops at the asset's limit, not at the kind's default.
+TEST_F(BuffKindsTest, StackingStopsAtTheLimitStoredInTheAsset) {
+    PlayerWeaponBoost boost;
+    MoveSpeedModifierBuff slow;
+    struct Case {
+        BuffObj* asset;
+        int (*stacks)(const BuffObj&);
+    };
+    const Case cases[] = {
+        {&boost, [](const BuffObj& b) { return dynamic_cast<const PlayerWeaponBoost&>(b).stacks; }},
+        {&slow,
+         [](const BuffObj& b) { return dynamic_cast<const MoveSpeedModifierBuff&>(b).stacks; }},
+    };
+    boost.maxStacks = 3;
+    slow.maxStacks = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asset->type().name);
+        c.asset->lifeSpan = 10;
+        container = tw->CreateGameObject("Fighter")->AddComponent<BuffContainer>();
+        for (int i = 0; i < 5; ++i)
+            container->AddBuff(c.asset->Clone());
+        const BuffObj* held = container->FindBuff(c.asset->id, c.asset->slot);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(c.stacks(*held), 3);
+    }
 }
 
 TEST_F(BuffKindsTest, StoredBuffAssetsCarryTheirKindsAndValues) {

@@ -9,6 +9,7 @@
 #include "engine/core/FileSystem.h"
 #include "game/persistence/GameConfig.h"
 #include "game/persistence/SaveLocation.h"
+#include "tests/support/SaveFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -16,18 +17,14 @@ namespace {
 
 class ConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedFolder_ = SaveLocation::folder();
-        SaveLocation::SetFolder(world_.persistentFolder());
-    }
-    void TearDown() override { SaveLocation::SetFolder(savedFolder_); }
+    void SetUp() override { saveFolder_.Use(world_.persistentFolder()); }
 
     static std::string ConfigText() {
         return engine::ReadFileText(SaveLocation::ConfigFilePath()).value_or("<missing>");
     }
 
+    test::SaveFolderGuard saveFolder_; // outlives world_
     engine::test::TestWorld world_;
-    std::filesystem::path savedFolder_;
 };
 
 TEST_F(ConfigTest, NewSettingsAndMusicOff) {

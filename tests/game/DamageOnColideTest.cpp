@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/null/NullAudioBackend.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
@@ -21,6 +19,7 @@
 #include "game/combat/DamageOnColide.h"
 #include "game/combat/EnemyBase.h"
 #include "game/combat/GamePlayObjectBase.h"
+#include "tests/support/NullAudio.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -73,16 +72,11 @@ protected:
         });
         return o->GetComponent<T>();
     }
-    int Posted(std::string_view event) const {
-        return static_cast<int>(std::count_if(sounds.posted().begin(), sounds.posted().end(),
-                                              [&](const auto& p) { return p.event == event; }));
-    }
+    int Posted(std::string_view event) const { return engine::test::PostedCount(sounds, event); }
 
     engine::test::TestWorld tw;
     engine::Physics2D& physics = engine::Physics2D::Install(tw.world());
-    engine::AudioSystem& audio =
-        engine::CreateAudioSystem(tw.world(), true, engine::test::TestWorld::DataRoot());
-    engine::NullAudioBackend& sounds = dynamic_cast<engine::NullAudioBackend&>(audio.backend());
+    engine::NullAudioBackend& sounds = engine::test::InstallNullAudio(tw.world());
 };
 
 // The entry hit through TakeDamage, then the stay damage every step through the hit points.

@@ -13,8 +13,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/null/NullAudioBackend.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
@@ -30,6 +28,7 @@
 #include "game/movement/PositionNudge.h"
 #include "game/weapons/WeaponBase.h"
 #include "tests/game/GameFlowFixture.h"
+#include "tests/support/NullAudio.h"
 
 namespace Vexa {
 namespace {
@@ -113,14 +112,9 @@ protected:
 
     FighterBase* Fighter() { return gm().players[0]->GetFighter(); }
 
-    int Posted(std::string_view event) const {
-        return static_cast<int>(std::count_if(sounds.posted().begin(), sounds.posted().end(),
-                                              [&](const auto& p) { return p.event == event; }));
-    }
+    int Posted(std::string_view event) const { return engine::test::PostedCount(sounds, event); }
 
-    engine::AudioSystem& audio =
-        engine::CreateAudioSystem(tw.world(), true, engine::test::TestWorld::DataRoot());
-    engine::NullAudioBackend& sounds = dynamic_cast<engine::NullAudioBackend&>(audio.backend());
+    engine::NullAudioBackend& sounds = engine::test::InstallNullAudio(tw.world());
 };
 
 TEST_F(FighterBaseTest, Hits) {

@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/null/NullAudioBackend.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
@@ -30,6 +28,7 @@
 #include "game/level/LevelSectionInfo.h"
 #include "game/weapons/WeaponBase.h"
 #include "tests/support/Journal.h"
+#include "tests/support/NullAudio.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -100,15 +99,10 @@ protected:
         tw->Attach(std::move(section));
     }
 
-    int Posted(std::string_view event) const {
-        return static_cast<int>(std::count_if(sounds.posted().begin(), sounds.posted().end(),
-                                              [&](const auto& p) { return p.event == event; }));
-    }
+    int Posted(std::string_view event) const { return engine::test::PostedCount(sounds, event); }
 
     engine::test::TestWorld tw;
-    engine::AudioSystem& audio =
-        engine::CreateAudioSystem(tw.world(), true, engine::test::TestWorld::DataRoot());
-    engine::NullAudioBackend& sounds = dynamic_cast<engine::NullAudioBackend&>(audio.backend());
+    engine::NullAudioBackend& sounds = engine::test::InstallNullAudio(tw.world());
 };
 
 // ---- Hit points -----------------------------------------------------------------------------
@@ -266,6 +260,36 @@ TEST_F(GamePlayObjectTest, DeathSetOffAgainByAListenerRunsOnce) {
     EXPECT_EQ(TakeJournal(), Lines{"probe:killed:alive"});
     EXPECT_TRUE(g->isDead);
     EXPECT_EQ(g->Hp(), -1);
+}
+
+// The listeners are those of the moment of death: a listener that kills another object (whose
+// many listeners are told in between), destroys a later listener at once and adds a new one
+// leaves the rest of the first death's listeners told, in order.
+TEST_F(GamePlayObjectTest, ListenersChangedByAListenerMidDeath) {
+    GamePlayObjectBase* other = Spawn();
+    Lines expected = {"first:killed:alive"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string label = "other" + std::to_string(i);
+        other->gameObject().AddComponent<DeadProbe>()->label = label;
+        expected.push_back(label + ":killed:alive");
+    }
+    expected.push_back("second:killed:alive");
+
+    GamePlayObjectBase* g = Spawn();
+    auto* first = g->gameObject().AddComponent<DeadProbe>();
+    g->gameObject().AddComponent<DeadProbe>()->label = "second";
+    auto* third = g->gameObject().AddComponent<DeadProbe>();
+    first->label = "first";
+    third->label = "third";
+    first->action = [&] {
+        other->SetHP(0);
+        tw->DestroyImmediate(third);
+        g->gameObject().AddComponent<DeadProbe>()->label = "added";
+    };
+    g->SetHP(0);
+    EXPECT_EQ(TakeJournal(), expected);
+    EXPECT_TRUE(g->isDead);
+    EXPECT_TRUE(other->isDead);
 }
 
 // ---- Play area and lifetime -----------------------------------------------------------------

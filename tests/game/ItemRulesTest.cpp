@@ -19,6 +19,7 @@
 #include "game/persistence/Prices.h"
 #include "game/persistence/SaveLocation.h"
 #include "tests/game/ItemFixtures.h"
+#include "tests/support/SaveFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -41,8 +42,7 @@ LoadoutPriceItem PriceRow(std::string id, std::vector<std::pair<int, int>> level
 class ItemRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedFolder_ = SaveLocation::folder();
-        SaveLocation::SetFolder(world_.persistentFolder());
+        saveFolder_.Use(world_.persistentFolder());
         database_.AddItem(Item("taxi", ELoadoutType::fighter, "taxi"));
         database_.AddItem(Item("jet", ELoadoutType::fighter, "jet"));
         database_.AddItem(Item("shield_a", ELoadoutType::shield, "all", true));
@@ -64,7 +64,6 @@ protected:
         database_.SetPrices(&prices_);
         record_ = MakeRecord();
     }
-    void TearDown() override { SaveLocation::SetFolder(savedFolder_); }
 
     std::unique_ptr<GameDataModel> MakeRecord() {
         auto record = std::make_unique<GameDataModel>();
@@ -73,22 +72,20 @@ protected:
         record->selectedFighter = "taxi";
         return record;
     }
-    bool Saved() const { return std::filesystem::exists(SaveLocation::DataFilePath()); }
-    void ForgetFile() const { std::filesystem::remove(SaveLocation::DataFilePath()); }
-    std::string SavedText() const {
-        return engine::ReadFileText(SaveLocation::DataFilePath()).value_or("");
-    }
+    bool Saved() const { return test::SaveFileExists(); }
+    void ForgetFile() const { test::RemoveSaveFile(); }
+    std::string SavedText() const { return test::SaveFileText(); }
     // The item id in the fighter's slot; "" for no entry.
     std::string Installed(std::string_view fighter, ELoadoutSlot slot) {
         const auto entry = record_->GetFighterAssembly(fighter)->GetSlot(slot);
         return entry ? entry->itemID.value_or("?") : "";
     }
 
+    test::SaveFolderGuard saveFolder_; // outlives world_
     engine::test::TestWorld world_;
     MemoryItemDatabase database_;
     Prices prices_;
     std::unique_ptr<GameDataModel> record_;
-    std::filesystem::path savedFolder_;
 };
 
 // ---- Forced equipping ------------------------------------------------------------------------

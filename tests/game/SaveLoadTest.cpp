@@ -16,6 +16,7 @@
 #include "game/persistence/ItemDatabase.h"
 #include "game/persistence/SaveLocation.h"
 #include "tests/game/ItemFixtures.h"
+#include "tests/support/SaveFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -27,16 +28,12 @@ using StringList = GameDataModel::StringList;
 class SaveLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedFolder_ = SaveLocation::folder();
-        SaveLocation::SetFolder(world_.persistentFolder());
+        saveFolder_.Use(world_.persistentFolder());
         test::AddFirstRunItems(database_);
         record_.SetItemDatabase(&database_);
         record_.CanSave(true);
     }
-    void TearDown() override {
-        GameDataModel::SetPropertyGlobalSink(nullptr);
-        SaveLocation::SetFolder(savedFolder_);
-    }
+    void TearDown() override { GameDataModel::SetPropertyGlobalSink(nullptr); }
 
     std::filesystem::path DataFile() const { return SaveLocation::DataFilePath(); }
     void WriteDataFile(const std::string& text) const {
@@ -51,10 +48,10 @@ protected:
                    record_.unlockedItems->end();
     }
 
+    test::SaveFolderGuard saveFolder_; // outlives world_
     engine::test::TestWorld world_;
     MemoryItemDatabase database_;
     GameDataModel record_;
-    std::filesystem::path savedFolder_;
 };
 
 TEST_F(SaveLoadTest, NoFileGivesTheFirstRunRecordAndWritesIt) {

@@ -30,6 +30,7 @@
 #include "game/ui/QuickPlayMenu.h"
 #include "game/ui/WindowManager.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/SaveFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -38,8 +39,7 @@ namespace {
 class GameSim : public ::testing::Test {
 protected:
     GameSim() {
-        savedFolder_ = SaveLocation::folder();
-        SaveLocation::SetFolder(tw.persistentFolder());
+        saveFolder_.Use(tw.persistentFolder());
         QuickPlayMenu::autoplay = true;
         // Contact damage needs the physics, as in the program.
         engine::Physics2D::Install(tw.world());
@@ -49,10 +49,7 @@ protected:
         tw->SetSceneSource(std::move(store));
         tw->LoadScene(boot);
     }
-    ~GameSim() override {
-        QuickPlayMenu::autoplay = false;
-        SaveLocation::SetFolder(savedFolder_);
-    }
+    ~GameSim() override { QuickPlayMenu::autoplay = false; }
 
     // Runs frames until `done` holds; false after `seconds` of frames without it.
     template <class F> bool RunUntil(F done, double seconds) {
@@ -72,10 +69,8 @@ protected:
             engine::ReadFileText(SaveLocation::DataFilePath()).value_or("null"));
     }
 
+    test::SaveFolderGuard saveFolder_; // outlives tw
     engine::test::TestWorld tw;
-
-private:
-    std::filesystem::path savedFolder_;
 };
 
 TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLeftWithTheCoins) {
@@ -165,10 +160,8 @@ TEST_F(GameSim, RestartingClosesTheCurtainReloadsTheLevelAndOpensIt) {
 // The `vexa` program, run in this process on a temporary folder.
 class VexaProgram : public ::testing::Test {
 protected:
-    VexaProgram() { savedFolder_ = SaveLocation::folder(); }
     ~VexaProgram() override {
         engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        SaveLocation::SetFolder(savedFolder_);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
@@ -209,7 +202,8 @@ protected:
 
 private:
     engine::ScopedSink logScope_{log_};
-    std::filesystem::path savedFolder_;
+    // The program moves the save location into dir_.
+    test::SaveFolderGuard saveFolder_;
 };
 
 TEST_F(VexaProgram, TenHeadlessFramesLeaveFirstRunFiles) {

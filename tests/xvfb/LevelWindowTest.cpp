@@ -16,6 +16,7 @@
 #include "game/core/LevelDirectStart.h"
 #include "game/level/LevelInfo.h"
 #include "game/persistence/SaveLocation.h"
+#include "tests/support/SaveFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa::test {
@@ -34,9 +35,9 @@ double LitShare(const engine::Image& frame) {
 }
 
 TEST(LevelWindow, TheViewScrollsWithTheLevelAndShowsItsObjects) {
+    const SaveFolderGuard saveFolder; // outlives tw
     engine::test::TestWorld tw;
-    const std::filesystem::path savedFolder = SaveLocation::folder();
-    SaveLocation::SetFolder(tw.persistentFolder());
+    saveFolder.Use(tw.persistentFolder());
     const InstalledServices services =
         InstallServices(tw.world(), {}, engine::test::TestWorld::DataRoot());
     ASSERT_TRUE(services.windowed) << "this test runs under xvfb-run";
@@ -76,7 +77,6 @@ TEST(LevelWindow, TheViewScrollsWithTheLevelAndShowsItsObjects) {
                 ++different;
         }
     EXPECT_GT(different, 100) << "other objects are in view thirty seconds later";
-    SaveLocation::SetFolder(savedFolder);
 }
 
 } // namespace

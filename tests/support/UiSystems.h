@@ -1,0 +1,32 @@
+#pragma once
+
+// What a UI test touches and clicks through: scripted input, drawing to a headless screen,
+// and the event system.
+
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/null/NullRenderBackend.h"
+#include "engine/ui/EventSystem.h"
+#include "tests/support/TestWorld.h"
+
+namespace engine::test {
+
+// Adds a scripted input system, a render system on a null screen of `screen` pixels and the
+// event system to `tw`; the input system.
+inline InputSystem& InstallUiSystems(TestWorld& tw, glm::ivec2 screen) {
+    auto input = std::make_unique<InputSystem>(tw.world(), std::make_unique<ScriptedInput>());
+    InputSystem& added = *input;
+    tw->AddSystem(std::move(input));
+    tw->AddSystem(
+        std::make_unique<RenderSystem>(tw.world(), std::make_unique<NullRenderBackend>(screen)));
+    ui::EventSystem::Install(tw.world());
+    return added;
+}
+
+} // namespace engine::test
