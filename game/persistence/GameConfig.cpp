@@ -2,20 +2,26 @@
 
 #include <exception>
 
-#include "engine/core/FileSystem.h"
+#include "engine/log/Log.h"
 #include "game/persistence/SaveLocation.h"
+#include "game/persistence/StoredFile.h"
 #include "game/persistence/StoredJson.h"
 
 namespace Vexa {
 
 bool GameConfig::Load(const std::filesystem::path& path) {
+    const engine::FileText file = ReadStoredFile(path);
     try {
-        const std::optional<std::string> text = engine::ReadFileText(path);
-        if (!text)
-            throw StoredJsonError("no settings file");
-        ReadStoredText(*text, *this);
-    } catch (const std::exception&) {
+        if (!file.text)
+            throw StoredJsonError(file.error);
+        ReadStoredText(*file.text, *this);
+    } catch (const std::exception& e) {
         *this = GameConfig{};
+        // A first start has no settings yet; anything else is worth a word and a kept copy.
+        if (file.problem != engine::FileReadProblem::missing) {
+            engine::Log::Warning("settings reset to the defaults: {0}", e.what());
+            KeepUnloadableFile(path, file, "settings");
+        }
     }
     return true;
 }

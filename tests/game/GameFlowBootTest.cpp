@@ -20,15 +20,13 @@ namespace {
 class GameFlowBoot : public ::testing::Test {
 protected:
     GameFlowBoot() {
-        savedFolder_ = SaveLocation::folder();
-        SaveLocation::SetFolder(tw.persistentFolder());
+        saveFolder_.Use(tw.persistentFolder());
         auto store = std::make_unique<engine::DataStore>(tw.world(), tw.DataRoot());
         store->LoadProject();
         store_ = store.get();
         tw->SetSceneSource(std::move(store));
         tw->LoadScene(store_->bootScene());
     }
-    ~GameFlowBoot() override { SaveLocation::SetFolder(savedFolder_); }
 
     // Frames until the game manager exists; the number of frames it took.
     int BootFrames() {
@@ -52,11 +50,10 @@ protected:
         return n;
     }
 
+    // Before the world: its objects may save as they go away.
+    test::SaveFolderScope saveFolder_;
     engine::test::TestWorld tw;
     engine::DataStore* store_ = nullptr;
-
-private:
-    std::filesystem::path savedFolder_;
 };
 
 TEST_F(GameFlowBoot, BootSceneThenInitialThenOneManagerThenItsFirstFrame) {

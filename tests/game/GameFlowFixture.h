@@ -32,6 +32,7 @@
 #include "game/script/LuaMaster.h"
 #include "game/ui/GameOverUI.h"
 #include "game/ui/WindowManager.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa::test {
@@ -39,8 +40,7 @@ namespace Vexa::test {
 class GameFlowFixture : public ::testing::Test {
 protected:
     GameFlowFixture() {
-        savedFolder_ = SaveLocation::folder();
-        SaveLocation::SetFolder(tw.persistentFolder());
+        saveFolder_.Use(tw.persistentFolder());
         LevelStatistics::Clear();
         LevelStatistics::SetTotalEnemyCount(0);
         Combo::Reset();
@@ -92,8 +92,6 @@ protected:
         manager->inLevelUIName = "InLevelUI";
     }
 
-    ~GameFlowFixture() override { SaveLocation::SetFolder(savedFolder_); }
-
     // The live manager, made from the template on first use.
     GameManager& gm() {
         if (!GameManager::Instance)
@@ -130,6 +128,8 @@ protected:
     LevelDesc level;
     LevelDesc levelB;
     LevelDesc levelC;
+    // Before the world: its objects may save as they go away.
+    test::SaveFolderScope saveFolder_;
     engine::test::TestWorld tw;
     std::unique_ptr<engine::GameObject> fighterTemplate;
     std::unique_ptr<engine::GameObject> managerTemplate;
@@ -142,8 +142,6 @@ private:
             window->AddComponent<GameOverUI>();
         return window.get();
     }
-
-    std::filesystem::path savedFolder_;
 };
 
 } // namespace Vexa::test

@@ -19,6 +19,7 @@
 #include "game/persistence/Prices.h"
 #include "game/persistence/SaveLocation.h"
 #include "tests/game/ItemFixtures.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -41,8 +42,7 @@ LoadoutPriceItem PriceRow(std::string id, std::vector<std::pair<int, int>> level
 class ItemRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedFolder_ = SaveLocation::folder();
-        SaveLocation::SetFolder(world_.persistentFolder());
+        saveFolder_.Use(world_.persistentFolder());
         database_.AddItem(Item("taxi", ELoadoutType::fighter, "taxi"));
         database_.AddItem(Item("jet", ELoadoutType::fighter, "jet"));
         database_.AddItem(Item("shield_a", ELoadoutType::shield, "all", true));
@@ -64,7 +64,6 @@ protected:
         database_.SetPrices(&prices_);
         record_ = MakeRecord();
     }
-    void TearDown() override { SaveLocation::SetFolder(savedFolder_); }
 
     std::unique_ptr<GameDataModel> MakeRecord() {
         auto record = std::make_unique<GameDataModel>();
@@ -84,11 +83,12 @@ protected:
         return entry ? entry->itemID.value_or("?") : "";
     }
 
+    // Before the world: its objects may save as they go away.
+    test::SaveFolderScope saveFolder_;
     engine::test::TestWorld world_;
     MemoryItemDatabase database_;
     Prices prices_;
     std::unique_ptr<GameDataModel> record_;
-    std::filesystem::path savedFolder_;
 };
 
 // ---- Forced equipping ------------------------------------------------------------------------

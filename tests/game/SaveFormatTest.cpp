@@ -15,6 +15,7 @@
 #include "game/persistence/SaveLocation.h"
 #include "game/persistence/StoredJson.h"
 #include "tests/game/ItemFixtures.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -249,15 +250,14 @@ TEST(SaveFormatTest, AssemblyNameAndHideFlagsAreReadBackAsTheyAre) {
 class SaveFileFormatTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedFolder_ = SaveLocation::folder();
-        SaveLocation::SetFolder(world_.persistentFolder());
+        saveFolder_.Use(world_.persistentFolder());
         test::AddFirstRunItems(database_);
     }
-    void TearDown() override { SaveLocation::SetFolder(savedFolder_); }
 
+    // Before the world: its objects may save as they go away.
+    test::SaveFolderScope saveFolder_;
     engine::test::TestWorld world_;
     MemoryItemDatabase database_;
-    std::filesystem::path savedFolder_;
 };
 
 TEST_F(SaveFileFormatTest, FirstRunRecord) {

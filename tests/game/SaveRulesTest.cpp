@@ -15,6 +15,7 @@
 #include "game/persistence/ItemDatabase.h"
 #include "game/persistence/SaveLocation.h"
 #include "tests/game/ItemFixtures.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -29,8 +30,7 @@ using test::Item;
 class SaveRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedFolder_ = SaveLocation::folder();
-        SaveLocation::SetFolder(world_.persistentFolder());
+        saveFolder_.Use(world_.persistentFolder());
         database_.AddItem(Item("taxi", ELoadoutType::fighter, "taxi"));
         database_.AddItem(Item("jet", ELoadoutType::fighter, "jet"));
         database_.AddFighter("taxi", 0);
@@ -39,7 +39,6 @@ protected:
             database_.AddPropertyDef(id, 10);
         record_ = MakeRecord();
     }
-    void TearDown() override { SaveLocation::SetFolder(savedFolder_); }
 
     std::unique_ptr<GameDataModel> MakeRecord() {
         auto record = std::make_unique<GameDataModel>();
@@ -53,10 +52,11 @@ protected:
         return engine::ReadFileText(SaveLocation::DataFilePath()).value_or("");
     }
 
+    // Before the world: its objects may save as they go away.
+    test::SaveFolderScope saveFolder_;
     engine::test::TestWorld world_;
     MemoryItemDatabase database_;
     std::unique_ptr<GameDataModel> record_;
-    std::filesystem::path savedFolder_;
 };
 
 TEST_F(SaveRulesTest, ConsumingCurrencies) {

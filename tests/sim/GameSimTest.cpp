@@ -25,6 +25,7 @@
 #include "game/ui/LoadScreen.h"
 #include "game/ui/QuickPlayMenu.h"
 #include "game/ui/WindowManager.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -33,8 +34,7 @@ namespace {
 class GameSim : public ::testing::Test {
 protected:
     GameSim() {
-        savedFolder_ = SaveLocation::folder();
-        SaveLocation::SetFolder(tw.persistentFolder());
+        saveFolder_.Use(tw.persistentFolder());
         QuickPlayMenu::autoplay = true;
         // Contact damage needs the physics, as in the program.
         engine::Physics2D::Install(tw.world());
@@ -44,10 +44,7 @@ protected:
         tw->SetSceneSource(std::move(store));
         tw->LoadScene(boot);
     }
-    ~GameSim() override {
-        QuickPlayMenu::autoplay = false;
-        SaveLocation::SetFolder(savedFolder_);
-    }
+    ~GameSim() override { QuickPlayMenu::autoplay = false; }
 
     // Runs frames until `done` holds; false after `seconds` of frames without it.
     template <class F> bool RunUntil(F done, double seconds) {
@@ -67,10 +64,9 @@ protected:
             engine::ReadFileText(SaveLocation::DataFilePath()).value_or("null"));
     }
 
+    // Before the world: its objects may save as they go away.
+    test::SaveFolderScope saveFolder_;
     engine::test::TestWorld tw;
-
-private:
-    std::filesystem::path savedFolder_;
 };
 
 TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLeftWithTheCoins) {
@@ -160,10 +156,8 @@ TEST_F(GameSim, RestartingClosesTheCurtainReloadsTheLevelAndOpensIt) {
 // The `vexa` program, run in this process on a temporary folder.
 class VexaProgram : public ::testing::Test {
 protected:
-    VexaProgram() { savedFolder_ = SaveLocation::folder(); }
     ~VexaProgram() override {
         engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        SaveLocation::SetFolder(savedFolder_);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
@@ -195,7 +189,8 @@ protected:
 
 private:
     engine::ScopedSink logScope_{log_};
-    std::filesystem::path savedFolder_;
+    // The program points the save files at its folder; they go back to the test's afterwards.
+    test::SaveFolderScope saveFolder_;
 };
 
 TEST_F(VexaProgram, TenHeadlessFramesLeaveFirstRunFiles) {

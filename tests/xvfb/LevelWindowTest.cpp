@@ -15,7 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelDirectStart.h"
 #include "game/level/LevelInfo.h"
-#include "game/persistence/SaveLocation.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa::test {
@@ -34,9 +34,10 @@ double LitShare(const engine::Image& frame) {
 }
 
 TEST(LevelWindow, TheViewScrollsWithTheLevelAndShowsItsObjects) {
+    // Before the world: its objects may save as they go away.
+    SaveFolderScope saveFolder;
     engine::test::TestWorld tw;
-    const std::filesystem::path savedFolder = SaveLocation::folder();
-    SaveLocation::SetFolder(tw.persistentFolder());
+    saveFolder.Use(tw.persistentFolder());
     const InstalledServices services =
         InstallServices(tw.world(), /*headless=*/false, engine::test::TestWorld::DataRoot());
     ASSERT_TRUE(services.windowed) << "this test runs under xvfb-run";
@@ -76,7 +77,6 @@ TEST(LevelWindow, TheViewScrollsWithTheLevelAndShowsItsObjects) {
                 ++different;
         }
     EXPECT_GT(different, 100) << "other objects are in view thirty seconds later";
-    SaveLocation::SetFolder(savedFolder);
 }
 
 } // namespace
