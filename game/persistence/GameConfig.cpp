@@ -1,7 +1,5 @@
 #include "game/persistence/GameConfig.h"
 
-#include <exception>
-
 #include "engine/log/Log.h"
 #include "game/persistence/SaveLocation.h"
 #include "game/persistence/StoredFile.h"
@@ -11,15 +9,13 @@ namespace Vexa {
 
 bool GameConfig::Load(const std::filesystem::path& path) {
     const engine::FileText file = ReadStoredFile(path);
-    try {
-        if (!file.text)
-            throw StoredJsonError(file.error);
-        ReadStoredText(*file.text, *this);
-    } catch (const std::exception& e) {
+    const std::string failure =
+        LoadFailure(path, file, [this](const std::string& text) { ReadStoredText(text, *this); });
+    if (!failure.empty()) {
         *this = GameConfig{};
         // A first start has no settings yet; anything else is worth a word and a kept copy.
         if (file.problem != engine::FileReadProblem::missing) {
-            engine::Log::Warning("settings reset to the defaults: {0}", e.what());
+            engine::Log::Warning("settings reset to the defaults: {0}", failure);
             KeepUnloadableFile(path, file, "settings");
         }
     }

@@ -200,14 +200,13 @@ void GameDataModel::WritePropertyGlobals() const {
 
 bool GameDataModel::Load(const std::filesystem::path& path) {
     const engine::FileText file = ReadStoredFile(path);
-    try {
-        if (!file.text)
-            throw StoredJsonError(file.error);
-        Log::Info("[cloud] load gamedata: {0}", *file.text);
-        FillFromStoredText(*file.text);
+    const std::string failure = LoadFailure(path, file, [this](const std::string& text) {
+        Log::Info("[cloud] load gamedata: {0}", text);
+        FillFromStoredText(text);
         Log::Info("[cloud] game gold {0}", gold);
-    } catch (const std::exception& e) {
-        Log::Error("{0}", e.what());
+    });
+    if (!failure.empty()) {
+        Log::Error("{0}", failure);
         // The defaults are about to overwrite the file: keep the player's data for a rescue.
         KeepUnloadableFile(path, file, "game data");
         ApplyFirstRunDefaults();

@@ -3,8 +3,10 @@
 // The save file and the settings file on disk.
 
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/FileSystem.h"
@@ -18,6 +20,22 @@ inline constexpr std::size_t kStoredFileMaxBytes = std::size_t{16} << 20;
 // removes "<path>.tmp", which only a write interrupted before it replaced the file leaves behind
 // (the file itself is then still whole).
 engine::FileText ReadStoredFile(const std::filesystem::path& path);
+
+// Why `file`, read from `path`, could not be loaded by `fill` (which fills a record from the text
+// and throws on bad data); empty when it loaded. The reason names the file, and the field at fault
+// when there is one.
+template <class Fill>
+std::string LoadFailure(const std::filesystem::path& path, const engine::FileText& file,
+                        Fill&& fill) {
+    if (!file.text)
+        return file.error;
+    try {
+        fill(*file.text);
+    } catch (const std::exception& e) {
+        return path.string() + ": " + e.what();
+    }
+    return {};
+}
 
 // Keeps a file that could not be loaded, before anything replaces it: as "<path>.corrupt",
 // ".corrupt.1", ".corrupt.2", ... (an earlier copy is never replaced). The text that was read is

@@ -113,7 +113,8 @@ TEST_F(ConfigTest, UnusableFilesAreSetAsideAndTheDefaultsApply) {
     config.Load(SaveLocation::ConfigFilePath());
     EXPECT_EQ(config.language, 42);
     EXPECT_EQ(engine::ReadFileText(KeptCopy().string() + ".1"), deep);
-    EXPECT_TRUE(world_.log().Contains(engine::LogLevel::Warning, "deeper than"));
+    EXPECT_TRUE(world_.log().Contains(engine::LogLevel::Warning,
+                                      SaveLocation::ConfigFilePath().string() + ": nested deeper"));
 }
 
 TEST_F(ConfigTest, LoadingRemovesTheTemporaryOfAnInterruptedWrite) {

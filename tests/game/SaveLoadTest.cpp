@@ -232,6 +232,7 @@ TEST_F(SaveLoadTest, ACutSaveKeepsWhatWasReadBeforeTheCut) {
         LoadInto(record);
 
         EXPECT_EQ(world_.log().Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(world_.log().Contains(LogLevel::Error, DataFile().string() + ": "));
         EXPECT_EQ(ReadFile(KeptCopy()), c.text);
         EXPECT_EQ(record.selectedFighter, "taxi");
         EXPECT_EQ(record.gold, c.gold);
@@ -298,7 +299,8 @@ TEST_F(SaveLoadTest, DeepNestingIsABrokenFile) {
         StartFrom(c.text);
         GameDataModel record;
         LoadInto(record);
-        EXPECT_TRUE(world_.log().Contains(LogLevel::Error, "deeper than"));
+        EXPECT_TRUE(world_.log().Contains(LogLevel::Error,
+                                          DataFile().string() + ": nested deeper than 64"));
         EXPECT_EQ(ReadFile(KeptCopy()), c.text);
         EXPECT_EQ(record.gold, c.gold);
         EXPECT_EQ(record.selectedFighter, "taxi");
