@@ -1,21 +1,23 @@
 #include "game/persistence/GameConfig.h"
 
-#include <exception>
-
-#include "engine/core/FileSystem.h"
+#include "engine/log/Log.h"
 #include "game/persistence/SaveLocation.h"
+#include "game/persistence/StoredFile.h"
 #include "game/persistence/StoredJson.h"
 
 namespace Vexa {
 
 bool GameConfig::Load(const std::filesystem::path& path) {
-    try {
-        const std::optional<std::string> text = engine::ReadFileText(path);
-        if (!text)
-            throw StoredJsonError("no settings file");
-        ReadStoredText(*text, *this);
-    } catch (const std::exception&) {
+    const engine::FileText file = ReadStoredFile(path);
+    const std::string failure =
+        LoadFailure(path, file, [this](const std::string& text) { ReadStoredText(text, *this); });
+    if (!failure.empty()) {
         *this = GameConfig{};
+        // A first start has no settings yet; anything else is worth a word and a kept copy.
+        if (file.problem != engine::FileReadProblem::missing) {
+            engine::Log::Warning("settings reset to the defaults: {0}", failure);
+            KeepUnloadableFile(path, file, "settings");
+        }
     }
     return true;
 }

@@ -30,7 +30,9 @@ public:
     // Korean 23, Russian 30, Spanish 34, Chinese Simplified 40, Chinese Traditional 41.
     int language = kNoLanguage;
 
-    // Fills the record from the file; on any failure the defaults instead, silently. Always true.
+    // Fills the record from the file; on any failure the defaults instead. No file is the first
+    // start and passes silently; a file that cannot be loaded is logged as a warning and kept
+    // aside as "<path>.corrupt" (see KeepUnloadableFile). Always true.
     bool Load(const std::filesystem::path& path);
     // Writes, reads back and compares; no path means SaveLocation::ConfigFilePath(). False (with
     // an error logged) when the file could not be written or reads back differently.

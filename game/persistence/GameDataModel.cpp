@@ -4,9 +4,7 @@
 #include <array>
 #include <exception>
 #include <limits>
-#include <system_error>
 
-#include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "game/buffs/PrincipleBuff.h"
@@ -15,6 +13,7 @@
 #include "game/persistence/ItemDatabase.h"
 #include "game/persistence/Prices.h"
 #include "game/persistence/SaveLocation.h"
+#include "game/persistence/StoredFile.h"
 #include "game/persistence/StoredJson.h"
 
 namespace Vexa {
@@ -200,17 +199,16 @@ void GameDataModel::WritePropertyGlobals() const {
 // ---- Files -----------------------------------------------------------------------------------
 
 bool GameDataModel::Load(const std::filesystem::path& path) {
-    try {
-        std::string error;
-        const std::optional<std::string> text = engine::ReadFileText(path, &error);
-        if (!text)
-            throw StoredJsonError(error);
-        Log::Info("[cloud] load gamedata: {0}", *text);
-        FillFromStoredText(*text);
+    const engine::FileText file = ReadStoredFile(path);
+    const std::string failure = LoadFailure(path, file, [this](const std::string& text) {
+        Log::Info("[cloud] load gamedata: {0}", text);
+        FillFromStoredText(text);
         Log::Info("[cloud] game gold {0}", gold);
-    } catch (const std::exception& e) {
-        Log::Error("{0}", e.what());
-        KeepUnreadableCopy(path);
+    });
+    if (!failure.empty()) {
+        Log::Error("{0}", failure);
+        // The defaults are about to overwrite the file: keep the player's data for a rescue.
+        KeepUnloadableFile(path, file, "game data");
         ApplyFirstRunDefaults();
     }
     if (!superCardInitialized)
@@ -227,21 +225,6 @@ void GameDataModel::FillFromStoredText(std::string_view text) {
         throw;
     }
     WritePropertyGlobals();
-}
-
-// The defaults are about to overwrite the file: keep the player's data for a later rescue.
-void GameDataModel::KeepUnreadableCopy(const std::filesystem::path& path) const {
-    std::error_code code;
-    if (!std::filesystem::exists(path, code))
-        return;
-    std::filesystem::path copy = path;
-    copy += ".corrupt";
-    std::string error;
-    if (engine::CopyFile(path, copy, &error)) {
-        Log::Warning("unreadable game data kept as {0}", copy.string());
-    } else {
-        Log::Error("{0}", error);
-    }
 }
 
 void GameDataModel::ApplyFirstRunDefaults() {

@@ -231,8 +231,9 @@ public:
 
     // ---- Files -------------------------------------------------------------------------------
     // Fills the record from the file. When that fails (no file, unreadable, not JSON, a value of
-    // the wrong form) the error is logged, an existing file is first copied to
-    // "<path>.corrupt", and the first-run defaults are applied on top of what was read. Then
+    // the wrong form) the error is logged, an existing file is first kept aside as
+    // "<path>.corrupt" (".corrupt.1", ... when that is taken; see KeepUnloadableFile), and the
+    // first-run defaults are applied on top of what was read. Then
     // the super-card timer is set up when it never was and absent collections become empty
     // ones (not `finihsedOneTimeMissions`). Always true.
     bool Load(const std::filesystem::path& path);
@@ -244,8 +245,8 @@ public:
     bool Save(const std::optional<std::filesystem::path>& path, std::string_view jsonString);
     // The stored text; nullopt (logged) when it cannot be made.
     std::optional<std::string> SerializeForCloudStorage() const;
-    // Fills the record from stored text (throws StoredJsonError or a JSON parse error, keeping
-    // what was read up to there). The fighter property entries then write their Lua globals.
+    // Fills the record from stored text (throws StoredJsonError, keeping what was read up to
+    // there). The fighter property entries then write their Lua globals.
     void FillFromStoredText(std::string_view text);
     void CanSave(bool canSave) { allowSave_ = canSave; }
     bool allowSave() const { return allowSave_; }
@@ -416,7 +417,6 @@ private:
     static void OnPropertyValueSet(const FighterPropertyData& entry);
     bool HoldsPropertyEntry(const FighterPropertyData& entry) const;
     void WritePropertyGlobals() const;
-    void KeepUnreadableCopy(const std::filesystem::path& path) const;
     void ApplyFirstRunDefaults();
     void CreateMissingCollections();
     bool ConsumeCount(std::string_view buffID);

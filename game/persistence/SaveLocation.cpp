@@ -5,26 +5,30 @@
 namespace Vexa {
 
 namespace {
-std::filesystem::path& Folder() {
-    static std::filesystem::path folder = engine::PersistentFolder::DefaultPath();
+std::optional<std::filesystem::path>& Chosen() {
+    static std::optional<std::filesystem::path> folder;
     return folder;
 }
 } // namespace
 
-void SaveLocation::SetFolder(std::filesystem::path folder) {
-    Folder() = std::move(folder);
+void SaveLocation::SetFolder(std::optional<std::filesystem::path> folder) {
+    Chosen() = std::move(folder);
 }
 
-const std::filesystem::path& SaveLocation::folder() {
-    return Folder();
+const std::optional<std::filesystem::path>& SaveLocation::chosenFolder() {
+    return Chosen();
+}
+
+std::filesystem::path SaveLocation::folder() {
+    return Chosen() ? *Chosen() : engine::PersistentFolder::DefaultPath();
 }
 
 std::filesystem::path SaveLocation::DataFilePath() {
-    return Folder() / "Game.dat";
+    return folder() / "Game.dat";
 }
 
 std::filesystem::path SaveLocation::ConfigFilePath() {
-    return Folder() / "Game.cfg";
+    return folder() / "Game.cfg";
 }
 
 } // namespace Vexa

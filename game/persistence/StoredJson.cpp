@@ -3,9 +3,6 @@
 #include <cmath>
 #include <system_error>
 
-#include "engine/core/FileSystem.h"
-#include "engine/log/Log.h"
-
 namespace Vexa {
 
 namespace stored {
@@ -219,35 +216,6 @@ void StoredJsonReader::ReadDate(const Json& value, engine::DateTime& out) {
 
 void StoredJsonReader::ReadSpan(const Json& value, engine::TimeSpan& out) {
     ReadParsed(value, out, "time span");
-}
-
-// ---- Files -----------------------------------------------------------------------------------
-
-bool WriteStoredFile(const std::filesystem::path& path, std::string_view text,
-                     std::string_view mismatchMessage) {
-    if (const std::filesystem::path folder = path.parent_path(); !folder.empty()) {
-        std::error_code code;
-        std::filesystem::create_directories(folder, code);
-        if (code) {
-            engine::Log::Error("cannot create folder '{0}': {1}", folder.string(), code.message());
-            return false;
-        }
-    }
-    std::string error;
-    if (!engine::WriteFileAtomic(path, text, &error)) {
-        engine::Log::Error("{0}", error);
-        return false;
-    }
-    const std::optional<std::string> back = engine::ReadFileText(path, &error);
-    if (!back) {
-        engine::Log::Error("{0}", error);
-        return false;
-    }
-    if (*back != text) {
-        engine::Log::Error("{0}", mismatchMessage);
-        return false;
-    }
-    return true;
 }
 
 } // namespace Vexa

@@ -34,7 +34,6 @@
 #include <charconv>
 #include <concepts>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -49,6 +48,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/EnumNames.h"
 #include "game/persistence/OrderedMap.h"
+#include "game/persistence/StoredDocument.h"
 
 namespace Vexa {
 
@@ -216,19 +216,18 @@ template <StoredRecord T> std::string ToStoredText(const T& record) {
     return text;
 }
 
-// Parses `text` (a JSON object) and fills `record` from it. Throws StoredJsonError or
-// nlohmann::json::exception (text that is not JSON); what was read before the failure stays.
+// Parses `text` (a JSON object) and fills `record` from it. Throws StoredJsonError when the text
+// is not JSON or holds a value of the wrong form; what was read before the failure stays, a text
+// cut short included (see ParseStoredText).
 template <StoredRecord T> void ReadStoredText(std::string_view text, T& record) {
-    const auto json = nlohmann::ordered_json::parse(text);
+    const StoredDocument document = ParseStoredText(text);
+    if (document.error && !document.json.is_object())
+        throw StoredJsonError(*document.error);
     StoredJsonReader reader;
-    reader.FillRecord(json, record);
+    reader.FillRecord(document.json, record);
+    if (document.error)
+        throw StoredJsonError(*document.error);
 }
-
-// Replaces the file at `path` with `text` atomically (the folder is created when missing), reads
-// it back and compares. A failure is logged as an error with its reason, a difference as
-// `mismatchMessage`; both give false.
-bool WriteStoredFile(const std::filesystem::path& path, std::string_view text,
-                     std::string_view mismatchMessage);
 
 // ---- Writer templates ------------------------------------------------------------------------
 

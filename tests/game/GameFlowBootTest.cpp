@@ -50,7 +50,8 @@ protected:
         return n;
     }
 
-    SaveFolderGuard saveFolder_; // outlives tw
+    // Before the world: its objects may save as they go away.
+    test::SaveFolderScope saveFolder_;
     engine::test::TestWorld tw;
     engine::DataStore* store_ = nullptr;
 };

@@ -32,7 +32,7 @@
 #include "game/script/LuaMaster.h"
 #include "game/ui/GameOverUI.h"
 #include "game/ui/WindowManager.h"
-#include "tests/support/SaveFolder.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa::test {
@@ -128,7 +128,8 @@ protected:
     LevelDesc level;
     LevelDesc levelB;
     LevelDesc levelC;
-    SaveFolderGuard saveFolder_; // outlives tw
+    // Before the world: its objects may save as they go away.
+    test::SaveFolderScope saveFolder_;
     engine::test::TestWorld tw;
     std::unique_ptr<engine::GameObject> fighterTemplate;
     std::unique_ptr<engine::GameObject> managerTemplate;

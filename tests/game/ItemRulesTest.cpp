@@ -19,7 +19,7 @@
 #include "game/persistence/Prices.h"
 #include "game/persistence/SaveLocation.h"
 #include "tests/game/ItemFixtures.h"
-#include "tests/support/SaveFolder.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -81,7 +81,8 @@ protected:
         return entry ? entry->itemID.value_or("?") : "";
     }
 
-    test::SaveFolderGuard saveFolder_; // outlives world_
+    // Before the world: its objects may save as they go away.
+    test::SaveFolderScope saveFolder_;
     engine::test::TestWorld world_;
     MemoryItemDatabase database_;
     Prices prices_;

@@ -15,7 +15,7 @@
 #include "game/persistence/SaveLocation.h"
 #include "game/persistence/StoredJson.h"
 #include "tests/game/ItemFixtures.h"
-#include "tests/support/SaveFolder.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -254,7 +254,8 @@ protected:
         test::AddFirstRunItems(database_);
     }
 
-    test::SaveFolderGuard saveFolder_; // outlives world_
+    // Before the world: its objects may save as they go away.
+    test::SaveFolderScope saveFolder_;
     engine::test::TestWorld world_;
     MemoryItemDatabase database_;
 };

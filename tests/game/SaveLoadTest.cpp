@@ -1,5 +1,5 @@
-// Loading and saving "Game.dat": the load cases, the first-run defaults, the unreadable copy and
-// atomic replacement.
+// Loading and saving "Game.dat": the load cases, the first-run defaults, the kept copies of files
+// that cannot be loaded and atomic replacement.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,9 @@
 #include "game/persistence/ItemDatabase.h"
 #include "game/persistence/SaveLocation.h"
 #include "tests/game/ItemFixtures.h"
-#include "tests/support/SaveFolder.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/UnusableFiles.h"
 
 namespace Vexa {
 namespace {
@@ -39,6 +40,19 @@ protected:
     void WriteDataFile(const std::string& text) const {
         ASSERT_TRUE(engine::WriteFileAtomic(DataFile(), text));
     }
+    // The next case's data file, with the log and the kept copy of an earlier case gone.
+    void StartFrom(const std::string& text) {
+        world_.log().Clear();
+        std::filesystem::remove(KeptCopy());
+        WriteDataFile(text);
+    }
+    std::filesystem::path KeptCopy() const { return DataFile().string() + ".corrupt"; }
+    // Loads the data file as the game manager does.
+    bool LoadInto(GameDataModel& record) {
+        record.SetItemDatabase(&database_);
+        record.CanSave(true);
+        return record.Load(DataFile());
+    }
     std::string ReadFile(const std::filesystem::path& path) const {
         return engine::ReadFileText(path).value_or("<missing>");
     }
@@ -48,7 +62,8 @@ protected:
                    record_.unlockedItems->end();
     }
 
-    test::SaveFolderGuard saveFolder_; // outlives world_
+    // Before the world: its objects may save as they go away.
+    test::SaveFolderScope saveFolder_;
     engine::test::TestWorld world_;
     MemoryItemDatabase database_;
     GameDataModel record_;
@@ -69,7 +84,7 @@ TEST_F(SaveLoadTest, NoFileGivesTheFirstRunRecordAndWritesIt) {
     EXPECT_TRUE(record_.superCardInitialized);
     EXPECT_TRUE(world_.log().Contains("init superdcard timer"));
     EXPECT_NE(ReadFile(DataFile()).find(R"("selectedFighter":"taxi")"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(DataFile().string() + ".corrupt"));
+    EXPECT_FALSE(std::filesystem::exists(KeptCopy()));
 }
 
 // What each stored text leaves in the record after loading.
@@ -148,18 +163,14 @@ TEST_F(SaveLoadTest, LoadCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        world_.log().Clear();
-        std::filesystem::remove(DataFile().string() + ".corrupt");
-        WriteDataFile(c.text);
+        StartFrom(c.text);
         GameDataModel record;
-        record.SetItemDatabase(&database_);
-        record.CanSave(true);
-        EXPECT_TRUE(record.Load(DataFile()));
+        EXPECT_TRUE(LoadInto(record));
 
         EXPECT_TRUE(world_.log().Contains("[cloud] load gamedata: " + c.text));
         EXPECT_EQ(world_.log().Count(LogLevel::Error), c.failsToLoad ? 1u : 0u);
         EXPECT_EQ(world_.log().Contains("[cloud] game gold"), !c.failsToLoad);
-        EXPECT_EQ(std::filesystem::exists(DataFile().string() + ".corrupt"), c.failsToLoad);
+        EXPECT_EQ(std::filesystem::exists(KeptCopy()), c.failsToLoad);
         EXPECT_EQ(record.selectedFighter == "taxi", c.failsToLoad);
         EXPECT_TRUE(record.superCardInitialized);
         c.check(record);
@@ -171,12 +182,129 @@ TEST_F(SaveLoadTest, AnUnreadableFileIsKeptBeforeTheDefaultsReplaceIt) {
     record_.Load(DataFile());
 
     EXPECT_TRUE(world_.log().Contains(LogLevel::Error, "parse error"));
-    EXPECT_EQ(ReadFile(DataFile().string() + ".corrupt"), R"({"gold":12000,"selectedFighter":)");
+    EXPECT_EQ(ReadFile(KeptCopy()), R"({"gold":12000,"selectedFighter":)");
     EXPECT_TRUE(FirstRunDefaultsApplied());
     // The defaults saved over it: the file reads again.
     GameDataModel again;
     again.Load(DataFile());
     EXPECT_EQ(again.selectedFighter, "taxi");
+}
+
+// A save cut short (a copy or a disk that gave out) keeps every value read before the cut; the
+// first-run defaults fill in, and the cut text is kept aside.
+TEST_F(SaveLoadTest, ACutSaveKeepsWhatWasReadBeforeTheCut) {
+    const std::string whole =
+        R"({"selectedFighter":"jet","gold":12345,"diamond":67,"unlockedItems":["taxi","jet"],)"
+        R"("levelDatas":{"level1":{"locked":false,"highestScore":900,"progressDatas":{}}}})";
+    const auto upTo = [&](std::string_view marker) {
+        return whole.substr(0, whole.find(marker) + marker.size());
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::uint32_t gold, diamond;
+        StringList unlocked;
+        int score; // of level1; -1: no entry
+    } cases[] = {
+        {"inside a string", upTo(R"("selectedFighter":"je)"), 0, 0, {"taxi"}, -1},
+        {"inside a number", upTo(R"("gold":123)"), 0, 0, {"taxi"}, -1},
+        {"after a comma", upTo(R"("gold":12345,)"), 12345, 0, {"taxi"}, -1},
+        {"inside a key", upTo(R"("diam)"), 12345, 0, {"taxi"}, -1},
+        {"inside a list", upTo(R"(["taxi","je)"), 12345, 67, {"taxi"}, -1},
+        {"after the last item of a list", upTo(R"("jet"])"), 12345, 67, {"taxi", "jet"}, -1},
+        {"inside a nested record",
+         upTo(R"("highestScore":900,"pro)"),
+         12345,
+         67,
+         {"taxi", "jet"},
+         900},
+        {"inside a number of a nested record",
+         upTo(R"("highestScore":90)"),
+         12345,
+         67,
+         {"taxi", "jet"},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartFrom(c.text);
+        GameDataModel record;
+        LoadInto(record);
+
+        EXPECT_EQ(world_.log().Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(world_.log().Contains(LogLevel::Error, DataFile().string() + ": "));
+        EXPECT_EQ(ReadFile(KeptCopy()), c.text);
+        EXPECT_EQ(record.selectedFighter, "taxi");
+        EXPECT_EQ(record.gold, c.gold);
+        EXPECT_EQ(record.diamond, c.diamond);
+        EXPECT_EQ(record.unlockedItems, c.unlocked);
+        EXPECT_EQ(record.levelDatas->Contains("level1"), c.score >= 0);
+        if (c.score >= 0) {
+            EXPECT_EQ(record.GetLevelHighestScore("level1"), c.score);
+        }
+        // The defaults' save wrote what was kept: it is there at the next start.
+        GameDataModel next;
+        next.Load(DataFile());
+        EXPECT_EQ(next.gold, c.gold);
+        EXPECT_EQ(next.unlockedItems, c.unlocked);
+    }
+}
+
+TEST_F(SaveLoadTest, EveryBrokenStartKeepsItsOwnCopy) {
+    const std::string texts[] = {R"({"gold":1,)", R"({"gold":2,"diamond":)", "not a save"};
+    for (const std::string& text : texts) {
+        WriteDataFile(text);
+        GameDataModel record;
+        LoadInto(record);
+    }
+    EXPECT_EQ(ReadFile(KeptCopy()), texts[0]);
+    EXPECT_EQ(ReadFile(KeptCopy().string() + ".1"), texts[1]);
+    EXPECT_EQ(ReadFile(KeptCopy().string() + ".2"), texts[2]);
+    EXPECT_FALSE(std::filesystem::exists(KeptCopy().string() + ".3"));
+}
+
+// What cannot be read as a save, or nests without end, is set aside and the game starts fresh.
+TEST_F(SaveLoadTest, AnUnusableFileIsSetAsideAndTheDefaultsStart) {
+    for (const auto& c : engine::test::kUnusableFiles) {
+        SCOPED_TRACE(c.name);
+        world_.log().Clear();
+        std::filesystem::remove_all(world_.persistentFolder());
+        std::filesystem::create_directories(world_.persistentFolder());
+        engine::test::PlantUnusableFile(DataFile(), c.kind);
+        GameDataModel record;
+        EXPECT_TRUE(LoadInto(record));
+
+        EXPECT_TRUE(world_.log().Contains(LogLevel::Error, DataFile().string()));
+        EXPECT_TRUE(world_.log().Contains(LogLevel::Warning, "unreadable game data kept as"));
+        EXPECT_TRUE(engine::test::IsUnusableFile(KeptCopy(), c.kind));
+        EXPECT_EQ(record.selectedFighter, "taxi");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(DataFile())));
+        EXPECT_NE(ReadFile(DataFile()).find(R"("selectedFighter":"taxi")"), std::string::npos);
+    }
+}
+
+TEST_F(SaveLoadTest, DeepNestingIsABrokenFile) {
+    const std::string deep(100'000, '[');
+    const struct {
+        const char* name;
+        std::string text;
+        std::uint32_t gold;
+    } cases[] = {
+        {"only brackets", deep, 0},
+        {"after a good value", R"({"gold":5,"x":)" + deep, 5},
+        {"closed again", R"({"gold":5,"x":)" + deep + std::string(deep.size(), ']') + "}", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartFrom(c.text);
+        GameDataModel record;
+        LoadInto(record);
+        EXPECT_TRUE(world_.log().Contains(LogLevel::Error,
+                                          DataFile().string() + ": nested deeper than 64"));
+        EXPECT_EQ(ReadFile(KeptCopy()), c.text);
+        EXPECT_EQ(record.gold, c.gold);
+        EXPECT_EQ(record.selectedFighter, "taxi");
+    }
 }
 
 TEST_F(SaveLoadTest, LoggedGoldAndKeptValues) {
@@ -211,11 +339,13 @@ TEST_F(SaveLoadTest, AnInterruptedWriteLeavesTheOldFile) {
     ASSERT_TRUE(record_.Save());
     const std::string before = ReadFile(DataFile());
 
-    // Left over by a write that was killed: ignored by loading, replaced by the next save.
+    // Left over by a write that was killed: removed by loading, which reads the old file.
     std::ofstream(DataFile().string() + ".tmp") << R"({"gold":99)";
     GameDataModel loaded;
     loaded.Load(DataFile());
     EXPECT_EQ(loaded.gold, 1u);
+    EXPECT_FALSE(std::filesystem::exists(DataFile().string() + ".tmp"));
+    std::ofstream(DataFile().string() + ".tmp") << R"({"gold":99)";
     record_.gold = 2;
     ASSERT_TRUE(record_.Save());
     EXPECT_NE(ReadFile(DataFile()).find(R"("gold":2)"), std::string::npos);

@@ -15,7 +15,7 @@
 #include "game/persistence/ItemDatabase.h"
 #include "game/persistence/SaveLocation.h"
 #include "tests/game/ItemFixtures.h"
-#include "tests/support/SaveFolder.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -50,7 +50,8 @@ protected:
     void ForgetFile() const { test::RemoveSaveFile(); }
     std::string SavedText() const { return test::SaveFileText(); }
 
-    test::SaveFolderGuard saveFolder_; // outlives world_
+    // Before the world: its objects may save as they go away.
+    test::SaveFolderScope saveFolder_;
     engine::test::TestWorld world_;
     MemoryItemDatabase database_;
     std::unique_ptr<GameDataModel> record_;

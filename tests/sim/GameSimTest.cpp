@@ -30,7 +30,7 @@
 #include "game/ui/QuickPlayMenu.h"
 #include "game/ui/WindowManager.h"
 #include "tests/support/ProgramRun.h"
-#include "tests/support/SaveFolder.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -69,7 +69,8 @@ protected:
             engine::ReadFileText(SaveLocation::DataFilePath()).value_or("null"));
     }
 
-    test::SaveFolderGuard saveFolder_; // outlives tw
+    // Before the world: its objects may save as they go away.
+    test::SaveFolderScope saveFolder_;
     engine::test::TestWorld tw;
 };
 
@@ -202,8 +203,8 @@ protected:
 
 private:
     engine::ScopedSink logScope_{log_};
-    // The program moves the save location into dir_.
-    test::SaveFolderGuard saveFolder_;
+    // The program points the save files at its folder; they go back to the test's afterwards.
+    test::SaveFolderScope saveFolder_;
 };
 
 TEST_F(VexaProgram, TenHeadlessFramesLeaveFirstRunFiles) {

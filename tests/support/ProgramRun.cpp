@@ -4,14 +4,15 @@
 
 #include "app/App.h"
 #include "engine/log/Log.h"
-#include "game/persistence/SaveLocation.h"
+#include "tests/support/SaveFolderScope.h"
 
 namespace engine::test {
 
 ProgramRun RunProgram(Vexa::AppOptions options, const std::filesystem::path& dataDir) {
     options.headless = true;
     options.dataDir = dataDir;
-    const std::filesystem::path savedFolder = Vexa::SaveLocation::folder();
+    // The program points the save files at its folder; they go back afterwards.
+    const Vexa::test::SaveFolderScope saveFolder;
     const LogLevel savedLevel = Log::minimumLevel();
     Log::RemoveSink(Log::stderrSink());
     testing::internal::CaptureStdout();
@@ -22,7 +23,6 @@ ProgramRun RunProgram(Vexa::AppOptions options, const std::filesystem::path& dat
     run.err = testing::internal::GetCapturedStderr();
     Log::AddSink(Log::stderrSink());
     Log::SetMinimumLevel(savedLevel);
-    Vexa::SaveLocation::SetFolder(savedFolder);
     return run;
 }
 

@@ -15,8 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelDirectStart.h"
 #include "game/level/LevelInfo.h"
-#include "game/persistence/SaveLocation.h"
-#include "tests/support/SaveFolder.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa::test {
@@ -35,7 +34,8 @@ double LitShare(const engine::Image& frame) {
 }
 
 TEST(LevelWindow, TheViewScrollsWithTheLevelAndShowsItsObjects) {
-    const SaveFolderGuard saveFolder; // outlives tw
+    // Before the world: its objects may save as they go away.
+    SaveFolderScope saveFolder;
     engine::test::TestWorld tw;
     saveFolder.Use(tw.persistentFolder());
     const InstalledServices services =

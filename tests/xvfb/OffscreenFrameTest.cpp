@@ -18,8 +18,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "game/core/LevelDirectStart.h"
-#include "game/persistence/SaveLocation.h"
 #include "tests/support/ColorNear.h"
+#include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa::test {
@@ -67,15 +67,15 @@ struct Drawn {
 };
 
 Drawn Draw(const ServiceOptions& options, const SceneCase& scene) {
+    // Before the world: its objects may save as they go away.
+    Vexa::test::SaveFolderScope saveFolder;
     TestWorld tw;
-    const std::filesystem::path savedFolder = SaveLocation::folder();
-    SaveLocation::SetFolder(tw.persistentFolder());
+    saveFolder.Use(tw.persistentFolder());
     const InstalledServices services = InstallServices(tw.world(), options, TestWorld::DataRoot());
     scene.play(tw);
     Drawn drawn{services.render->CaptureFrame(), services.windowed, {}};
     if (const auto* sdl = dynamic_cast<engine::SdlRenderBackend*>(&services.render->backend()))
         drawn.driver = sdl->driverName();
-    SaveLocation::SetFolder(savedFolder);
     return drawn;
 }
 
@@ -147,8 +147,9 @@ TEST(OffscreenFrame, TheProgramsHeadlessScreenshotIsTheWindowsFrame) {
     const Drawn window = DrawInWindow("", showcase);
     ASSERT_TRUE(window.windowed) << "this test runs under xvfb-run";
 
+    // The program points the save files at its folder; they go back afterwards.
+    const Vexa::test::SaveFolderScope saveFolder;
     TestWorld folders; // only for its temporary folder
-    const std::filesystem::path savedFolder = SaveLocation::folder();
     AppOptions options;
     options.headless = true;
     options.dataDir = folders.persistentFolder() / "player";
@@ -161,7 +162,6 @@ TEST(OffscreenFrame, TheProgramsHeadlessScreenshotIsTheWindowsFrame) {
     const int status = RunApp(options);
     testing::internal::GetCapturedStdout();
     engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-    SaveLocation::SetFolder(savedFolder);
     ASSERT_EQ(status, 0);
 
     std::string error;
