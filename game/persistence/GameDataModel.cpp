@@ -206,9 +206,17 @@ bool GameDataModel::Load(const std::filesystem::path& path) {
         Log::Info("[cloud] game gold {0}", gold);
     });
     if (!failure.empty()) {
-        Log::Error("{0}", failure);
-        // The defaults are about to overwrite the file: keep the player's data for a rescue.
-        KeepUnloadableFile(path, file, "game data");
+        // No file at all is a first start, not a fault worth the console.
+        if (file.problem == engine::FileReadProblem::missing)
+            Log::Info("{0}", failure);
+        else
+            Log::Error("{0}", failure);
+        // The defaults are about to overwrite the file: keep the player's data for a rescue, and
+        // when no copy can be made, leave the file alone for this run rather than replace it.
+        if (!KeepUnloadableFile(path, file, "game data")) {
+            Log::Error("saving is off for this run so that {0} is not overwritten", path.string());
+            CanSave(false);
+        }
         ApplyFirstRunDefaults();
     }
     if (!superCardInitialized)

@@ -20,10 +20,10 @@ engine::FileText ReadStoredFile(const std::filesystem::path& path) {
     return engine::ReadRegularFile(path, kStoredFileMaxBytes);
 }
 
-void KeepUnloadableFile(const std::filesystem::path& path, const engine::FileText& file,
+bool KeepUnloadableFile(const std::filesystem::path& path, const engine::FileText& file,
                         std::string_view what) {
     if (file.problem == engine::FileReadProblem::missing)
-        return;
+        return true;
     std::string error;
     const std::optional<std::filesystem::path> kept =
         engine::KeepAside(path, kKeptSuffix, file.text ? &*file.text : nullptr, &error);
@@ -32,6 +32,7 @@ void KeepUnloadableFile(const std::filesystem::path& path, const engine::FileTex
     } else {
         engine::Log::Error("{0}", error);
     }
+    return kept.has_value();
 }
 
 bool WriteStoredFile(const std::filesystem::path& path, std::string_view text,

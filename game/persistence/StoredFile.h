@@ -41,8 +41,8 @@ std::string LoadFailure(const std::filesystem::path& path, const engine::FileTex
 // ".corrupt.1", ".corrupt.2", ... (an earlier copy is never replaced). The text that was read is
 // copied; a file that could not be read at all (not a regular file, too large) is moved there.
 // Logs a warning "unreadable <what> kept as <copy>", or the error when that fails. Nothing when
-// there was no file.
-void KeepUnloadableFile(const std::filesystem::path& path, const engine::FileText& file,
+// there was no file. False only when there was a file and no copy of it could be made.
+bool KeepUnloadableFile(const std::filesystem::path& path, const engine::FileText& file,
                         std::string_view what);
 
 // Replaces the file at `path` with `text` atomically (the folder is created when missing), reads

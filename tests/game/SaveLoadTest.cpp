@@ -263,6 +263,31 @@ TEST_F(SaveLoadTest, EveryBrokenStartKeepsItsOwnCopy) {
     EXPECT_FALSE(std::filesystem::exists(KeptCopy().string() + ".3"));
 }
 
+// A broken file that cannot be copied aside (here its copy's name is longer than the file system
+// allows) must survive the run: the defaults apply in memory, but nothing is written over it.
+TEST_F(SaveLoadTest, ABrokenFileThatCannotBeKeptIsNotOverwritten) {
+    const std::filesystem::path file = world_.persistentFolder() / (std::string(246, 'g') + ".dat");
+    const std::string text = R"({"gold":120,"diamond":)";
+    ASSERT_TRUE(engine::WriteFileAtomic(file, text));
+    GameDataModel record;
+    record.SetItemDatabase(&database_);
+    record.CanSave(true);
+
+    EXPECT_TRUE(record.Load(file));
+    EXPECT_EQ(record.gold, 120u) << "what was read before the cut is kept";
+    EXPECT_EQ(ReadFile(file), text);
+    EXPECT_FALSE(record.Save(file));
+    EXPECT_EQ(ReadFile(file), text);
+    EXPECT_TRUE(world_.log().Contains("saving is off for this run so that " + file.string() +
+                                      " is not overwritten"));
+}
+
+// A first start has no file: that is worth a line in the log, not an error on the console.
+TEST_F(SaveLoadTest, NoFileIsNoError) {
+    record_.Load(DataFile());
+    EXPECT_EQ(world_.log().Count(LogLevel::Error), 0u);
+}
+
 // What cannot be read as a save, or nests without end, is set aside and the game starts fresh.
 TEST_F(SaveLoadTest, AnUnusableFileIsSetAsideAndTheDefaultsStart) {
     for (const auto& c : engine::test::kUnusableFiles) {
