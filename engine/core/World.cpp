@@ -5,9 +5,9 @@
 #include <unordered_map>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DataError.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/data/DataError.h"
 #include "engine/log/Log.h"
 
 namespace engine {

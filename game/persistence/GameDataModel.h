@@ -12,8 +12,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/DateTime.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/OrderedMap.h"
+#include "engine/log/EnumNames.h"
 #include "game/loadout/Assembly.h"
 #include "game/loadout/LoadoutSlot.h"
 #include "game/persistence/SuperCardType.h"

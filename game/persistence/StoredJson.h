@@ -47,8 +47,8 @@
 #include <vector>
 
 #include "engine/core/DateTime.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/OrderedMap.h"
+#include "engine/log/EnumNames.h"
 
 namespace Vexa {
 
