@@ -1,4 +1,4 @@
-#include "game/demo/ShowcaseKeySound.h"
+#include "examples/showcase/ShowcaseKeySound.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/data/Reflect.h"
