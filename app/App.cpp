@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "app/Services.h"
+#include "engine/core/DataError.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/World.h"
-#include "engine/data/DataError.h"
 #include "engine/data/DataStore.h"
 #include "engine/log/FileSink.h"
 #include "engine/log/Log.h"

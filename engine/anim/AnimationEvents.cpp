@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/data/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

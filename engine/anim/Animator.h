@@ -7,9 +7,9 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/log/EnumNames.h"
 
 namespace engine {
 

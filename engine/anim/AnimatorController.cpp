@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/anim/AnimationEvents.h"
-#include "engine/data/DataError.h"
+#include "engine/core/DataError.h"
 #include "engine/data/JsonValue.h"
 #include "engine/data/LoadContext.h"
 #include "engine/data/Reflect.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/EnumNames.h"
 #include "engine/core/ObjectMacros.h"
+#include "engine/log/EnumNames.h"
 
 namespace engine {
 

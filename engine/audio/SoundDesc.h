@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EnumNames.h"
 #include "engine/core/ObjectMacros.h"
+#include "engine/log/EnumNames.h"
 
 namespace engine {
 

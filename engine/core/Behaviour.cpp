@@ -1,11 +1,12 @@
 #include "engine/core/Behaviour.h"
 
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
-#include "engine/data/Reflect.h"
 
 namespace engine {
 
-ENGINE_REFLECT(Behaviour, Component, r) { r.Field("enabled", &Behaviour::enabled_); }
+// Its serialised field, "enabled", joins in engine/data/BehaviourFields.cpp, beside the JSON codecs.
+ENGINE_REFLECT(Behaviour, Component, r) {}
 
 Behaviour::Behaviour(const Behaviour& other)
     : Component(other), IRoutineOwner(other), enabled_(other.enabled_) {

@@ -56,6 +56,7 @@ protected:
 private:
     friend class World;
     friend class BehaviourList;
+    friend struct BehaviourFields;
 
     bool enabled_ = true;
     bool started_ = false;

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/data/Reflect.h"
+#include "engine/core/TypeRegistration.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 
 // Calendar values in 100-nanosecond ticks, with the save files' text forms:
 //   date-time  2024-03-05T21:07:12.5312345+01:00  (fraction only when not zero, trailing zeros

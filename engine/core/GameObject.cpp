@@ -1,8 +1,8 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
-#include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/data/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 template <class T>

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/TypeRegistration.h"
 #include "engine/core/World.h"
-#include "engine/data/Reflect.h"
 
 namespace engine {
 

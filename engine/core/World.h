@@ -36,7 +36,9 @@ struct WorldOptions {
     std::uint64_t seed = 0;
 };
 
-// Owns the scenes and their objects, runs the frame and the object lifecycle.
+// Owns the scenes and their objects, runs the frame and the object lifecycle. The definitions
+// are split by job: World.cpp (making and unmaking the world, services, error reports),
+// WorldObjects.cpp, WorldActivation.cpp, WorldFinds.cpp, WorldScenes.cpp and WorldFrame.cpp.
 class World {
 public:
     explicit World(WorldOptions options = {});
@@ -165,7 +167,15 @@ public:
     void ReportHookException(const Component& component, const char* hook);
 
 private:
-    struct PendingLoad;
+    // A scene load or unload waiting for the end of a frame.
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode = LoadSceneMode::Single;
+        std::shared_ptr<AsyncOperation> operation; // null for a synchronous load
+        Scene* unloadTarget = nullptr;             // set for an unload
+        bool built = false;
+        std::vector<std::unique_ptr<GameObject>> roots;
+    };
     struct DelayedDestroy {
         double dueTime;
         ObjectId id;
@@ -179,11 +189,23 @@ private:
             if (src[i].get() == &original) return static_cast<T*>(copy->components()[i].get());
         return nullptr;
     }
-    template <class F>
-    void ForEachObject(bool includeInactive, F&& f) const;
-    template <class F>
-    static void ForEachInTree(GameObject& root, bool includeInactive, F& f);
 
+    // Calls one lifecycle hook; an exception escaping it is logged and goes no further. Defined
+    // below: every part of the world calls hooks.
+    template <class C, class... Args>
+    void CallHook(C& target, void (C::*hook)(Args...), const char* name, Args... args);
+
+    // WorldObjects.cpp: creating, copying, parenting and destroying objects.
+    void MarkPendingDestroy(GameObject& object);
+    void ForgetComponent(Component& c);
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    void ProcessDestroyQueue();
+    std::vector<GameObject*>& BorrowScratch();
+    void ReturnScratch();
+
+    // WorldActivation.cpp: the component lifecycle (awake, enable, start, disable).
     template <class Visit>
     void VisitPreOrder(GameObject& root, Visit&& visit);
     void ActivateTree(GameObject& root);
@@ -203,28 +225,26 @@ private:
     void RunPendingStarts();
     void DropPendingStart(Behaviour& b);
     void CompactPendingStarts(std::size_t from);
-    void MarkPendingDestroy(GameObject& object);
-    void ForgetComponent(Component& c);
-    void DestroyObjectNow(GameObject& object);
-    void DestroyComponentNow(Component& c);
-    std::unique_ptr<GameObject> Detach(GameObject& object);
+
+    // WorldFinds.cpp: the tag index and finds.
+    template <class F>
+    void ForEachObject(bool includeInactive, F&& f) const;
+    template <class F>
+    static void ForEachInTree(GameObject& root, bool includeInactive, F& f);
     void AddToTagIndex(GameObject& o);
     void RemoveFromTagIndex(GameObject& o);
-    template <auto Hook>
-    void Dispatch(BehaviourList& list, const char* hookName);
-    // Calls one lifecycle hook; an exception escaping it is logged and goes no further.
-    template <class C, class... Args>
-    void CallHook(C& target, void (C::*hook)(Args...), const char* name, Args... args);
 
+    // WorldScenes.cpp: scenes and scene loading.
     Scene* NewScene(std::string name);
     void UnloadSceneNow(Scene& scene);
     void ActivateLoadedScene(std::string_view name, LoadSceneMode mode,
                              std::vector<std::unique_ptr<GameObject>> roots);
     void ProcessSceneLoads();
-    void ProcessDestroyQueue();
+
+    // WorldFrame.cpp: the frame and its physics steps.
+    template <auto Hook>
+    void Dispatch(BehaviourList& list, const char* hookName);
     void SyncRoutineClock();
-    std::vector<GameObject*>& BorrowScratch();
-    void ReturnScratch();
 
     static inline World* current_ = nullptr;
     World* previous_ = nullptr;
@@ -280,6 +300,15 @@ private:
     RoutineScheduler routines_{&routineClock_};
     InvokeScheduler invokes_{&routineClock_};
 };
+
+template <class C, class... Args>
+void World::CallHook(C& target, void (C::*hook)(Args...), const char* name, Args... args) {
+    try {
+        (target.*hook)(args...);
+    } catch (...) {
+        ReportHookException(target, name);
+    }
+}
 
 template <class F>
 void World::ForEachInTree(GameObject& root, bool includeInactive, F& f) {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/DataError.h"
 #include "engine/core/SceneSource.h"
 #include "engine/data/DataAsset.h"
-#include "engine/data/DataError.h"
 
 namespace engine {
 

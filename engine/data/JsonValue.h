@@ -26,10 +26,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/data/LoadContext.h"
-#include "engine/data/TypeInfo.h"
+#include "engine/log/EnumNames.h"
 
 namespace engine {
 

@@ -9,10 +9,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/DataError.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/data/DataError.h"
-#include "engine/data/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

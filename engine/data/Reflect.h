@@ -18,20 +18,16 @@
 // Plain records use ENGINE_RECORD(T) in the class and ENGINE_REFLECT_RECORD(T, r) in the source.
 
 #include <concepts>
-#include <memory>
+#include <string>
 #include <type_traits>
 
 #include "engine/core/Object.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/TypeRegistration.h"
 #include "engine/data/FieldBound.h"
 #include "engine/data/JsonValue.h"
-#include "engine/data/TypeInfo.h"
 
-namespace engine {
-
-class Component;
-class DataAsset;
-
-namespace detail {
+namespace engine::detail {
 
 template <class C>
 C* FieldSelf(void* object) {
@@ -64,9 +60,10 @@ protected:
 };
 
 // A field whose value read from data is checked against a declared bound.
-template <class C, class V> class BoundedMemberField final : public MemberField<C, V> {
+template <class C, class V, class Bound>
+class BoundedMemberField final : public MemberField<C, V> {
 public:
-    BoundedMemberField(std::string name, V C::*member, FieldBound bound)
+    BoundedMemberField(std::string name, V C::*member, Bound bound)
         : MemberField<C, V>(std::move(name), member), bound_(bound) {}
     void Read(void* object, const nlohmann::json& value, LoadContext& ctx) const override {
         MemberField<C, V>::Read(object, value, ctx);
@@ -74,78 +71,7 @@ public:
     }
 
 private:
-    FieldBound bound_;
+    Bound bound_;
 };
 
-struct AutoRegister {
-    explicit AutoRegister(const TypeInfo& (*get)()) { TypeRegistry::Add(const_cast<TypeInfo*>(&get())); }
-};
-
-} // namespace detail
-
-template <class T>
-class TypeBuilder {
-public:
-    explicit TypeBuilder(TypeInfo& type) : type_(type) {}
-    template <class V>
-    TypeBuilder& Field(std::string name, V T::*member) {
-        type_.fields.push_back(std::make_unique<detail::MemberField<T, V>>(std::move(name), member));
-        return *this;
-    }
-    template <class V> TypeBuilder& Field(std::string name, V T::*member, FieldBound bound) {
-        type_.fields.push_back(
-            std::make_unique<detail::BoundedMemberField<T, V>>(std::move(name), member, bound));
-        return *this;
-    }
-    TypeBuilder& ExecutionOrder(int order) {
-        type_.executionOrder = order;
-        return *this;
-    }
-
-private:
-    TypeInfo& type_;
-};
-
-namespace detail {
-
-template <class T, class Base>
-TypeInfo& MakeObjectType(const char* name) {
-    static TypeInfo type;
-    type.name = name;
-    if constexpr (!std::is_same_v<Base, void>) {
-        static_assert(std::is_base_of_v<Base, T>, "a registered base must be a base class");
-        type.base = &Base::StaticType();
-        type.executionOrder = type.base->executionOrder;
-    }
-    if constexpr (std::derived_from<T, Component>)
-        type.kind = TypeKind::Component;
-    else if constexpr (std::derived_from<T, DataAsset>)
-        type.kind = TypeKind::Asset;
-    else
-        type.kind = TypeKind::Record;
-    if constexpr (std::derived_from<T, Object> && !std::is_abstract_v<T> &&
-                  std::is_default_constructible_v<T>)
-        type.create = []() -> std::unique_ptr<Object> { return std::make_unique<T>(); };
-    if constexpr (requires { T::template EngineHookMask<T>(); })
-        type.hooks = T::template EngineHookMask<T>();
-    TypeBuilder<T> builder(type);
-    T::Reflect(builder);
-    return type;
-}
-
-} // namespace detail
-} // namespace engine
-
-#define ENGINE_DETAIL_CONCAT2(a, b) a##b
-#define ENGINE_DETAIL_CONCAT(a, b) ENGINE_DETAIL_CONCAT2(a, b)
-
-#define ENGINE_REFLECT(T, Base, builder)                                                           \
-    const ::engine::TypeInfo& T::StaticType() {                                                    \
-        static const ::engine::TypeInfo& type = ::engine::detail::MakeObjectType<T, Base>(#T);     \
-        return type;                                                                               \
-    }                                                                                              \
-    static const ::engine::detail::AutoRegister ENGINE_DETAIL_CONCAT(engineRegister_, __LINE__){  \
-        &T::StaticType};                                                                           \
-    void T::Reflect([[maybe_unused]] ::engine::TypeBuilder<T>& builder)
-
-#define ENGINE_REFLECT_RECORD(T, builder) ENGINE_REFLECT(T, void, builder)
+} // namespace engine::detail

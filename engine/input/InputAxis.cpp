@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataError.h"
 #include "engine/core/FileSystem.h"
-#include "engine/data/DataError.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/DataError.h"
+#include "engine/core/DataError.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/EnumNames.h"
 #include "engine/input/Key.h"
+#include "engine/log/EnumNames.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <istream>
 
+#include "engine/core/DataError.h"
 #include "engine/core/World.h"
-#include "engine/data/DataError.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 
 #include <glm/fwd.hpp>
 
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 
 // Composite formatting: "{index[,alignment][:format]}" placeholders, "{{" and "}}" for braces.
 // A placeholder whose index is out of range or that cannot be parsed is copied as it stands;

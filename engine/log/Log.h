@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 #include "engine/log/Format.h"
 
 namespace engine {

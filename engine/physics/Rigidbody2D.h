@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 
 class b2Body;
 

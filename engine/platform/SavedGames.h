@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 
 namespace engine {
 

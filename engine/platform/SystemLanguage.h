@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/Rect.h"
+#include "engine/log/EnumNames.h"
 #include "engine/render/DrawCommand.h"
 #include "engine/render/RenderTexture.h"
 

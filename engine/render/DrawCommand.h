@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/core/Color.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/Rect.h"
+#include "engine/log/EnumNames.h"
 #include "engine/render/MaterialLook.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Color.h"
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 #include "engine/render/FloatRange.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/Renderer.h"

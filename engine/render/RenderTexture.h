@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 

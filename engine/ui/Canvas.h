@@ -7,9 +7,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/EnumNames.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
+#include "engine/log/EnumNames.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"

@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 
 namespace engine::ui {
 

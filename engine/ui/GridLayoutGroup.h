@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine::ui {

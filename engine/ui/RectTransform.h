@@ -4,8 +4,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/Rect.h"
+#include "engine/log/EnumNames.h"
 
 namespace engine {
 class Camera;

@@ -3,10 +3,10 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/Event.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
+#include "engine/log/EnumNames.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace engine::ui {

@@ -1,6 +1,6 @@
 #include "engine/ui/UiTemplateCopy.h"
 
-#include "engine/data/DataError.h"
+#include "engine/core/DataError.h"
 #include "engine/data/DataStore.h"
 
 namespace engine::ui {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 
 namespace Vexa {
 

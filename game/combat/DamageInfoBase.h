@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/core/EnumNames.h"
 #include "engine/core/ObjectMacros.h"
+#include "engine/log/EnumNames.h"
 #include "game/script/FzExprValue.h"
 
 namespace Vexa {

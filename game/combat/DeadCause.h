@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 
 namespace Vexa {
 

@@ -11,6 +11,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/ForEachComponentBelow.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
@@ -23,7 +24,6 @@
 #include "game/buffs/PlayerWeaponBoost.h"
 #include "game/combat/ControllerBase.h"
 #include "game/combat/DamageBase.h"
-#include "game/combat/ForEachComponentBelow.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDesc.h"
 #include "game/effects/Flashing.h"
@@ -130,7 +130,7 @@ void FighterBase::FixedUpdate() {
         enemyKilledClock_ -= dt;
     if (enemyKilledClock_ <= 0)
         if (const engine::GameObject* node = weaponNode.get())
-            ForEachComponentBelow<WeaponBase>(*node,
+            engine::ForEachComponentBelow<WeaponBase>(*node,
                                               [](WeaponBase& weapon) { weapon.SetEnabled(false); });
 }
 
@@ -241,7 +241,7 @@ void FighterBase::Blink() {
     const bool blinking =
         !IsInvulnerable() && now - lastColliedByEnemyTime_ < voidAfterColliedByEnemy;
     const bool on = !blinking || std::sin(now * blinkingSpeed) > 0;
-    ForEachComponentBelow<engine::Renderer>(gameObject(), [on](engine::Renderer& renderer) {
+    engine::ForEachComponentBelow<engine::Renderer>(gameObject(), [on](engine::Renderer& renderer) {
         if (renderer.enabled() != on)
             renderer.SetEnabled(on);
     });
@@ -279,7 +279,7 @@ void FighterBase::CheckExit() {
         manager->ShowLevelFinishUI(false, 0.0f);
     if (const engine::GameObject* root = GetRoot()) {
         std::vector<engine::GameObject*> wingmen;
-        ForEachComponentBelow<Loadout>(*root,
+        engine::ForEachComponentBelow<Loadout>(*root,
                                        [&](Loadout& l) { wingmen.push_back(&l.gameObject()); });
         for (engine::GameObject* wingman : wingmen)
             world().Destroy(wingman);

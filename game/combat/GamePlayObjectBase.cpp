@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/ForEachComponentBelow.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -19,7 +20,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/buffs/BuffObj.h"
-#include "game/combat/ForEachComponentBelow.h"
 #include "game/combat/IDeadAware.h"
 #include "game/combat/Meta.h"
 #include "game/core/GameManager.h"
@@ -303,7 +303,7 @@ void GamePlayObjectBase::ApplyBuffColor(const engine::Color& color, float enable
     static const int colorId = engine::Material::PropertyToID("BuffOverrideColor");
     static const int enableId = engine::Material::PropertyToID("EnableBuffOverrideColor");
     // Inactive children too, so a part switched on later shows the same tint.
-    ForEachComponentBelow<engine::Renderer>(gameObject(), [&](engine::Renderer& renderer) {
+    engine::ForEachComponentBelow<engine::Renderer>(gameObject(), [&](engine::Renderer& renderer) {
         renderer.material().SetColor(colorId, color);
         renderer.material().SetFloat(enableId, enable);
     });

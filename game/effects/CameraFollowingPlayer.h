@@ -4,7 +4,7 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/EnumNames.h"
+#include "engine/log/EnumNames.h"
 
 namespace Vexa {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/EnumNames.h"
 #include "engine/core/ObjectMacros.h"
 #include "engine/data/DataAsset.h"
+#include "engine/log/EnumNames.h"
 
 namespace Vexa {
 

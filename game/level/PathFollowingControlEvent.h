@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectIdHash.h"
 #include "game/level/EventBase.h"
-#include "game/pool/ObjectIdHash.h"
 
 namespace Vexa {
 
@@ -51,7 +51,7 @@ private:
     FollowerState& StateFor(const engine::GameObject& follower);
 
     // Keyed by object identity: a destroyed follower's entry never matches a later object.
-    std::unordered_map<engine::ObjectId, FollowerState, ObjectIdHash> states_;
+    std::unordered_map<engine::ObjectId, FollowerState, engine::ObjectIdHash> states_;
 };
 
 } // namespace Vexa

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/ObjectMacros.h"
+#include "engine/core/OrderedMap.h"
 #include "engine/data/DataAsset.h"
 #include "game/loadout/LoadoutSlot.h"
-#include "game/persistence/OrderedMap.h"
 
 namespace engine {
 class LoadContext;
@@ -41,7 +41,7 @@ public:
     // Enumerates in insertion order: a fighter's record starts with its `fighter` entry. Entries
     // are shared between an assembly and its clones.
     class LoadoutSlotItemEquipmentDictionary
-        : public OrderedMap<ELoadoutSlot, std::shared_ptr<ItemEquipment>> {};
+        : public engine::OrderedMap<ELoadoutSlot, std::shared_ptr<ItemEquipment>> {};
 
     // Absent only when a stored file says null.
     std::optional<LoadoutSlotItemEquipmentDictionary> itemEquipments{std::in_place};

@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "game/persistence/OrderedMap.h"
+#include "engine/core/OrderedMap.h"
 
 namespace Vexa {
 
@@ -34,7 +34,7 @@ private:
 class SocketContainer : public engine::Component {
 public:
     // Socket name → socket, in insertion order.
-    OrderedMap<std::string, Socket> sockets;
+    engine::OrderedMap<std::string, Socket> sockets;
 
     // The socket named `name` in the first of `host`'s containers that has one; null without a
     // host or such a socket.

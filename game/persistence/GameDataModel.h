@@ -12,10 +12,10 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/DateTime.h"
-#include "engine/core/EnumNames.h"
+#include "engine/core/OrderedMap.h"
+#include "engine/log/EnumNames.h"
 #include "game/loadout/Assembly.h"
 #include "game/loadout/LoadoutSlot.h"
-#include "game/persistence/OrderedMap.h"
 #include "game/persistence/SuperCardType.h"
 
 // The player's progress record ("Game.dat") and the records nested in it.
@@ -30,6 +30,9 @@ class GameObject;
 }
 
 namespace Vexa {
+
+// The save record's maps keep their entries in the order the file lists them.
+using engine::OrderedMap;
 
 class DailyMissionContext;
 class FighterDescription;

@@ -46,8 +46,8 @@
 #include <vector>
 
 #include "engine/core/DateTime.h"
-#include "engine/core/EnumNames.h"
-#include "game/persistence/OrderedMap.h"
+#include "engine/core/OrderedMap.h"
+#include "engine/log/EnumNames.h"
 #include "game/persistence/StoredDocument.h"
 
 namespace Vexa {
@@ -73,7 +73,7 @@ concept Map = requires {
     typename T::key_type;
     typename T::mapped_type;
 }
-&&std::derived_from<T, OrderedMap<typename T::key_type, typename T::mapped_type>>;
+&&std::derived_from<T, engine::OrderedMap<typename T::key_type, typename T::mapped_type>>;
 
 template <class T>
 concept Container = IsVector<T>::value || Map<T>;

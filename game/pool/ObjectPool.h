@@ -13,8 +13,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectIdHash.h"
 #include "engine/core/Ref.h"
-#include "game/pool/ObjectIdHash.h"
 #include "game/pool/PooledObjectQueue.h"
 
 namespace Vexa {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
-#include "game/pool/ObjectIdHash.h"
+#include "engine/core/ObjectIdHash.h"
 #include "game/pool/ObjectPool.h"
 
 namespace Vexa {
@@ -16,7 +16,7 @@ class ObjectPoolManager : public engine::Behaviour {
     ENGINE_OBJECT(ObjectPoolManager)
 public:
     // Template (by identity, so a freed and reused address is never mistaken for it) → pool.
-    std::unordered_map<engine::ObjectId, std::shared_ptr<ObjectPool>, ObjectIdHash> pools;
+    std::unordered_map<engine::ObjectId, std::shared_ptr<ObjectPool>, engine::ObjectIdHash> pools;
 
     // The pool of `obj`, registered with (10, 100, 10, true) when there is none yet; null for no
     // template or one that cannot be pooled.

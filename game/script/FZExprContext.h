@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectMacros.h"
 #include "engine/core/Ref.h"
-#include "engine/data/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace Vexa {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/ObjectMacros.h"
+#include "engine/log/EnumNames.h"
 #include "game/script/FzExprValue.h"
 
 namespace Vexa {

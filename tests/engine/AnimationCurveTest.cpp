@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationCurve.h"
-#include "engine/data/DataError.h"
+#include "engine/core/DataError.h"
 #include "engine/data/DataStore.h"
 #include "engine/data/LoadContext.h"
 #include "tests/support/TestWorld.h"

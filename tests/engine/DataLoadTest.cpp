@@ -17,10 +17,10 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/DataError.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/DataAsset.h"
-#include "engine/data/DataError.h"
 #include "engine/data/DataStore.h"
 #include "engine/data/Reflect.h"
 #include "tests/support/TestWorld.h"

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/data/DataError.h"
+#include "engine/core/DataError.h"
 #include "engine/data/DataStore.h"
 #include "engine/input/InputAxis.h"
 #include "engine/render/SortingLayer.h"

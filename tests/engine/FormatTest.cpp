@@ -18,8 +18,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/DateTime.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/Rect.h"
+#include "engine/log/EnumNames.h"
 
 namespace format_test {
 

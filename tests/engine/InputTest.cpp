@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DataError.h"
 #include "engine/core/World.h"
-#include "engine/data/DataError.h"
 #include "engine/data/Reflect.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"

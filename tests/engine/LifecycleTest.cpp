@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DataError.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/data/DataError.h"
 #include "engine/data/Reflect.h"
 #include "tests/support/Journal.h"
 #include "tests/support/TestWorld.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/DataError.h"
 #include "engine/core/World.h"
-#include "engine/data/DataError.h"
 #include "engine/data/DataStore.h"
 #include "tests/support/TestWorld.h"
 

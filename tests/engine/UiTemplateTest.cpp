@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/data/DataError.h"
 #include "engine/data/DataStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"

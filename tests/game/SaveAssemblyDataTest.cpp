@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/DataError.h"
+#include "engine/core/DataError.h"
 #include "engine/data/DataStore.h"
 #include "game/loadout/Assembly.h"
 #include "tests/support/TestWorld.h"

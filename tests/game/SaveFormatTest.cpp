@@ -168,9 +168,9 @@ TEST(SaveFormatTest, StringsEscapeQuotesBackslashesAndControlCharacters) {
     EXPECT_EQ(ReadBack<std::string>(stored), text);
 }
 
-using NameMap = OrderedMap<std::string, int>;
-using SlotMap = OrderedMap<ELoadoutSlot, int>;
-using NumberMap = OrderedMap<int, bool>;
+using NameMap = engine::OrderedMap<std::string, int>;
+using SlotMap = engine::OrderedMap<ELoadoutSlot, int>;
+using NumberMap = engine::OrderedMap<int, bool>;
 
 TEST(SaveFormatTest, MapsKeepInsertionOrderAndWriteKeysAsText) {
     NameMap names;

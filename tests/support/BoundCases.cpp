@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/data/DataError.h"
+#include "engine/core/DataError.h"
 #include "engine/data/DataStore.h"
 #include "tests/support/TempDataRoot.h"
 #include "tests/support/TestWorld.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "engine/data/DataError.h"
+#include "engine/core/DataError.h"
 
 namespace engine::test {
 

@@ -1,4 +1,4 @@
-#include "game/demo/DemoMover.h"
+#include "examples/demo/DemoMover.h"
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

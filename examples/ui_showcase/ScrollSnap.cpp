@@ -1,4 +1,4 @@
-#include "engine/ui/showcase/ScrollSnap.h"
+#include "examples/ui_showcase/ScrollSnap.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "game/demo/ShowcaseOrbit.h"
+#include "examples/showcase/ShowcaseOrbit.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "game/demo/ShowcaseKeySound.h"
+#include "examples/showcase/ShowcaseKeySound.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/EnumNames.h"
 #include "engine/data/Reflect.h"
 #include "engine/input/Input.h"
+#include "engine/log/EnumNames.h"
 #include "engine/log/Log.h"
 #include "engine/render/ParticleSystem.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ui/showcase/UiShowcase.h"
+#include "examples/ui_showcase/UiShowcase.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/SavedGamesScreen.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/showcase/ScrollSnap.h"
+#include "examples/ui_showcase/ScrollSnap.h"
 
 namespace engine::ui {
 

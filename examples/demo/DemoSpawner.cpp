@@ -1,4 +1,4 @@
-#include "game/demo/DemoSpawner.h"
+#include "examples/demo/DemoSpawner.h"
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

@@ -4,11 +4,11 @@
 #include <nlohmann/ordered_map.hpp>
 #include <utility>
 
-namespace Vexa {
+namespace engine {
 
-// A map that enumerates in insertion order: the order in which the save file lists a map's
-// entries. Replacing a value keeps its place; a key erased and added again goes to the end.
-// Lookups are linear, which suits the small maps of the save record.
+// A map that enumerates in insertion order, so a file written from it lists the entries in the
+// order they came. Replacing a value keeps its place; a key erased and added again goes to the
+// end. Lookups are linear, which suits small maps.
 //
 // nlohmann's ordered_map stores pair<const K, V>, so it cannot be assigned; this adds the copy
 // assignment that records holding such maps need (reflected fields are copied by assignment).
@@ -62,4 +62,4 @@ public:
     }
 };
 
-} // namespace Vexa
+} // namespace engine

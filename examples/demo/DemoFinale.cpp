@@ -1,4 +1,4 @@
-#include "game/demo/DemoFinale.h"
+#include "examples/demo/DemoFinale.h"
 
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
