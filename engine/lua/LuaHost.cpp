@@ -313,15 +313,15 @@ LuaChunk LuaHost::Compile(std::string_view text, std::string_view chunkName) {
     keyScratch_.push_back('\0');
     keyScratch_.append(text);
     if (auto found = compiled_.find(std::string_view(keyScratch_)); found != compiled_.end())
-        return LuaChunk{found->second, serial_};
+        return found->second;
 
     const std::string name = "=" + std::string(chunkName);
     if (LuaSandbox::LoadText(state_, text, name.c_str()) != 0)
         throw LuaError(PopErrorText(state_));
     LuaSandbox::UseChunkEnvironment(state_);
-    const int ref = luaL_ref(state_, LUA_REGISTRYINDEX);
-    compiled_.emplace(keyScratch_, ref);
-    return LuaChunk{ref, serial_};
+    const LuaChunk chunk{luaL_ref(state_, LUA_REGISTRYINDEX), serial_, LuaSandbox::MayLoop(text)};
+    compiled_.emplace(keyScratch_, chunk);
+    return chunk;
 }
 
 [[noreturn]] void LuaHost::ThrowForeignChunk() {
@@ -349,10 +349,10 @@ void LuaHost::CallTrusted() {
         ThrowCallError();
 }
 
-void LuaHost::CallLimited() {
-    const LuaLimiter::Outer outer = limiter_.Begin();
+void LuaHost::CallLimited(const LuaChunk& chunk) {
+    const bool began = limiter_.Begin(state_, chunk.counted);
     const int status = lua_pcall(state_, 0, 1, 0);
-    FinishLimited(status, limiter_.End(state_, outer));
+    FinishLimited(status, limiter_.End(state_, began));
 }
 
 void LuaHost::ThrowChunkFailure(LuaLimiter::Stop stop) {
@@ -367,9 +367,13 @@ void LuaHost::ThrowChunkFailure(LuaLimiter::Stop stop) {
 // The hot path of every non-cached expression value: kept to the calls a bare lua_pcall of the
 // chunk needs, with the failures out of line.
 double LuaHost::CallNumber(const LuaChunk& chunk) {
-    PushChunk(chunk);
-    CallLimited();
+    if (chunk.host != serial_ || chunk.ref < 0)
+        ThrowForeignChunk();
     lua_State* L = state_;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, chunk.ref);
+    const bool began = limiter_.Begin(L, chunk.counted);
+    const int status = lua_pcall(L, 0, 1, 0);
+    FinishLimited(status, limiter_.End(L, began));
 #if VEXA_LUAJIT
     int isNumber = 0;
     const double value = lua_tonumberx(L, -1, &isNumber);
@@ -386,7 +390,7 @@ double LuaHost::CallNumber(const LuaChunk& chunk) {
 
 std::string LuaHost::CallString(const LuaChunk& chunk) {
     PushChunk(chunk);
-    CallLimited();
+    CallLimited(chunk);
     if (!lua_isstring(state_, -1))
         ThrowResultNotA("a string");
     std::size_t length = 0;

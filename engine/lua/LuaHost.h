@@ -41,6 +41,8 @@ private:
 struct LuaChunk {
     int ref = -2; // LUA_NOREF
     std::uint64_t host = 0;
+    // Runs under the count hook (its text may loop).
+    bool counted = true;
 };
 
 // Source text by relative file name ("startup.lua", "lib/curves.lua"); nullopt and `error` when
@@ -55,8 +57,9 @@ using LuaSourceLoader =
 // loader; without one they find nothing. `print` writes information lines to the engine log.
 //
 // Compiled chunks (Compile, CallNumber, CallString, RunNumber) are outside input and run in
-// LuaSandbox's chunk environment under LuaLimits; Run and RunFile are for the packaged, trusted
-// sources. Nothing loads bytecode.
+// LuaSandbox's chunk environment under LuaLimits (those that may loop under the count hook);
+// Run and RunFile are for the packaged, trusted sources and run without limits. Nothing loads
+// bytecode.
 //
 // Errors raised inside Lua never unwind through C++: every call into the interpreter is
 // protected, and failures come back as LuaError (LuaLimitError for a stopped chunk).
@@ -118,9 +121,9 @@ public:
 
 private:
     void PushChunk(const LuaChunk& chunk);
-    // Calls the chunk on top of the stack under the limits for one result; on failure the
-    // stack is as before the push.
-    void CallLimited();
+    // Calls `chunk`, pushed on top of the stack, under the limits for one result; on failure
+    // the stack is as before the push.
+    void CallLimited(const LuaChunk& chunk);
     // After a limited call: `status` of lua_pcall and the limiter's verdict. Throws unless
     // both say it went well.
     void FinishLimited(int status, LuaLimiter::Stop stop) {
@@ -147,7 +150,7 @@ private:
         }
     };
     // Key: chunk name, a NUL, the text.
-    std::unordered_map<std::string, int, StringHash, std::equal_to<>> compiled_;
+    std::unordered_map<std::string, LuaChunk, StringHash, std::equal_to<>> compiled_;
     std::string keyScratch_;
 };
 

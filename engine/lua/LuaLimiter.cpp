@@ -27,7 +27,6 @@ void LuaLimiter::Attach(lua_State* L) {
     // The state's own allocator stays underneath (LuaJIT's is faster than malloc, and 64-bit
     // builds without GC64 accept no other); this one only counts and refuses.
     lua_setallocf(L, Allocate, this);
-    lua_sethook(L, Hook, LUA_MASKCOUNT, kHookInterval);
     SetLimits(limits_);
 }
 
@@ -45,6 +44,8 @@ std::string LuaLimiter::Describe(Stop stop) const {
     switch (stop) {
     case Stop::Budget:
         return Format("ran past its budget of {0} instructions", limits_.instructionBudget);
+    case Stop::Time:
+        return Format("ran past its time limit of {0} ms", limits_.timeLimit.count());
     case Stop::Memory:
         if (limits_.memoryCap % kMiB == 0)
             return Format("reached the memory cap of {0} MiB", limits_.memoryCap / kMiB);
@@ -77,26 +78,40 @@ void LuaLimiter::Hook(lua_State* L, lua_Debug*) {
     if (!limiter.active_)
         return;
     if (limiter.stop_ == Stop::None) {
-        if (limiter.stepsLeft_ > 0) {
-            --limiter.stepsLeft_;
+        limiter.Spend();
+        if (limiter.stop_ == Stop::None)
             return;
-        }
-        limiter.stop_ = Stop::Budget;
     }
     if (!limiter.everyInstruction_) {
         // A pcall in the chunk may catch this error; the next instruction raises it again.
         lua_sethook(L, Hook, LUA_MASKCOUNT, 1);
         limiter.everyInstruction_ = true;
     }
-    lua_pushstring(L, limiter.stop_ == Stop::Budget ? "the chunk ran past its instruction budget"
-                                                    : "the chunk reached the memory cap");
+    lua_pushstring(L, "the chunk was stopped by the interpreter's limits");
     lua_error(L);
 }
 
-void LuaLimiter::Relax(lua_State* L) {
-    if (stop_ != Stop::None)
+void LuaLimiter::Spend() {
+    if (stepsLeft_ == 0) {
+        stop_ = Stop::Budget;
         return;
+    }
+    --stepsLeft_;
+    const auto now = std::chrono::steady_clock::now();
+    if (startedAt_ == std::chrono::steady_clock::time_point{})
+        startedAt_ = now;
+    else if (now - startedAt_ > limits_.timeLimit)
+        stop_ = Stop::Time;
+}
+
+void LuaLimiter::HookOn(lua_State* L) {
     lua_sethook(L, Hook, LUA_MASKCOUNT, kHookInterval);
+    hooked_ = true;
+}
+
+void LuaLimiter::HookOff(lua_State* L) {
+    lua_sethook(L, nullptr, 0, 0);
+    hooked_ = false;
     everyInstruction_ = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,26 +17,29 @@ struct LuaLimits {
     std::uint64_t instructionBudget = 10'000'000;
     // Bytes the whole state may hold while a chunk runs.
     std::size_t memoryCap = std::size_t{64} << 20;
+    // Wall-clock time of one run, for work the instruction count does not see: a library call
+    // is one instruction however long it takes (table.insert at the front of a big table,
+    // string.rep of a large string). Checked at each hook call, so a run may overshoot it by
+    // up to kHookInterval instructions.
+    std::chrono::milliseconds timeLimit{500};
 };
 
-// Ends runaway chunks: a count hook spends an instruction budget, and the state's allocator
-// refuses to grow past a memory cap. Both are in force only between Begin and End, so trusted
-// scripts and the host's own writes (which run outside any protected call) are never refused.
+// Ends runaway chunks: a count hook spends an instruction budget and watches a time limit, and
+// the state's allocator refuses to grow past a memory cap. They are in force only between
+// Begin and End, so trusted scripts and the host's own writes (which run outside any protected
+// call) are never refused.
+//
+// The hook is on only during counted runs: a chunk that cannot loop (LuaSandbox::MayLoop) runs
+// each of its instructions at most once, so it is run without the hook and its per-instruction
+// cost. The memory cap holds for every run.
 //
 // A chunk cannot hold on by catching the error with pcall: once a limit is hit, every further
 // instruction raises again until the run ends.
 class LuaLimiter {
 public:
-    enum class Stop : std::uint8_t { None, Budget, Memory };
+    enum class Stop : std::uint8_t { None, Budget, Time, Memory };
     // Instructions between two calls of the hook.
     static constexpr int kHookInterval = 1000;
-
-    // The state of the run that was going on before Begin (runs may nest).
-    struct Outer {
-        bool active;
-        Stop stop;
-        std::uint64_t stepsLeft;
-    };
 
     LuaLimiter() = default;
     LuaLimiter(const LuaLimiter&) = delete;
@@ -51,38 +55,49 @@ public:
     // Bytes the state holds now.
     std::size_t bytesInUse() const { return bytesInUse_; }
 
-    Outer Begin() {
-        const Outer outer{active_, stop_, stepsLeft_};
+    // Starts a run, under the count hook when `counted`; false when one is going on already (a
+    // chunk run from inside another shares its limits).
+    bool Begin(lua_State* L, bool counted) {
+        if (counted && !hooked_)
+            HookOn(L);
+        if (active_)
+            return false;
         active_ = true;
         stop_ = Stop::None;
         stepsLeft_ = budgetSteps_;
-        return outer;
+        startedAt_ = {};
+        return true;
     }
-    // Ends the run and says whether a limit stopped it.
-    Stop End(lua_State* L, const Outer& outer) {
-        const Stop stop = stop_;
-        active_ = outer.active;
-        stop_ = outer.stop;
-        stepsLeft_ = outer.stepsLeft;
-        if (everyInstruction_)
-            Relax(L);
-        return stop;
+    // Ends the run if `began` started it, and says whether a limit stopped it.
+    Stop End(lua_State* L, bool began) {
+        if (!began)
+            return stop_;
+        active_ = false;
+        if (hooked_)
+            HookOff(L);
+        return stop_;
     }
 
-    // "ran past its budget of 10000000 instructions", "reached the memory cap of 64 MiB".
+    // "ran past its budget of 10000000 instructions", "ran past its time limit of 500 ms",
+    // "reached the memory cap of 64 MiB".
     std::string Describe(Stop stop) const;
 
 private:
     static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
     static void Hook(lua_State* L, lua_Debug* ar);
-    // Back to one hook call per interval unless the outer run is being ended too.
-    void Relax(lua_State* L);
+    // Sets stop_ when this hook call finds the budget spent or the time up.
+    void Spend();
+    void HookOn(lua_State* L);
+    void HookOff(lua_State* L);
 
     LuaLimits limits_;
     std::uint64_t budgetSteps_ = 0;
     bool active_ = false;
     Stop stop_ = Stop::None;
     std::uint64_t stepsLeft_ = 0;
+    bool hooked_ = false;
+    // Taken at the run's first hook call, so a run that ends before one reads no clock.
+    std::chrono::steady_clock::time_point startedAt_;
     // The hook runs on every instruction (a stopped run is being ended).
     bool everyInstruction_ = false;
     std::size_t bytesInUse_ = 0;

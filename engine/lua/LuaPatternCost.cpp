@@ -75,8 +75,12 @@ std::size_t LuaPatternCost::QuantifiedItems(std::string_view pattern) {
 double LuaPatternCost::Log2Steps(std::size_t subjectLength, std::string_view pattern) {
     const double n = static_cast<double>(subjectLength);
     const double q = static_cast<double>(QuantifiedItems(pattern));
-    const double m = static_cast<double>(pattern.size());
-    return std::log2(n + 1) + Log2Binomial(n + q, q) + std::log2(m + 1);
+    return Log2PlainSteps(subjectLength, pattern.size()) + Log2Binomial(n + q, q);
+}
+
+double LuaPatternCost::Log2PlainSteps(std::size_t subjectLength, std::size_t needleLength) {
+    return std::log2(static_cast<double>(subjectLength) + 1) +
+           std::log2(static_cast<double>(needleLength) + 1);
 }
 
 } // namespace engine

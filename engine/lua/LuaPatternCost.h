@@ -16,6 +16,9 @@ class LuaPatternCost {
 public:
     // Base-2 logarithm of the estimate (the numbers themselves overflow quickly).
     static double Log2Steps(std::size_t subjectLength, std::string_view pattern);
+    // The same for a plain search (string.find with `plain`), which compares the needle at
+    // every start: (n + 1) * (m + 1).
+    static double Log2PlainSteps(std::size_t subjectLength, std::size_t needleLength);
     // Quantified items of `pattern`, as counted above.
     static std::size_t QuantifiedItems(std::string_view pattern);
 };

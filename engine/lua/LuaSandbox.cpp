@@ -40,6 +40,24 @@ const SharedLibrary kSharedLibraries[] = {
 
 constexpr const char* kPatternFunctions[] = {"find", "match", "gmatch", "gsub"};
 
+constexpr std::string_view kLoopKeywords[] = {"while", "for", "repeat", "goto", "function"};
+
+// Narrower than either interpreter's identifiers, so every real keyword counts as a word here.
+bool IsWordByte(char c) {
+    return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool HasWord(std::string_view text, std::string_view word) {
+    for (std::size_t at = text.find(word); at != std::string_view::npos;
+         at = text.find(word, at + 1)) {
+        const bool startsWord = at == 0 || !IsWordByte(text[at - 1]);
+        const std::size_t end = at + word.size();
+        if (startsWord && (end == text.size() || !IsWordByte(text[end])))
+            return true;
+    }
+    return false;
+}
+
 bool IsChunkBaseFunction(lua_State* L, int key) {
     if (lua_type(L, key) != LUA_TSTRING)
         return false;
@@ -76,10 +94,16 @@ int GuardedPatternFunction(lua_State* L) {
     const char* pattern = luaL_checklstring(L, 2, &patternLength);
     const char* name = lua_tostring(L, lua_upvalueindex(2));
     const bool plainFind = std::string_view(name) == "find" && lua_toboolean(L, 4);
-    if (!plainFind && LuaPatternCost::Log2Steps(subjectLength, {pattern, patternLength}) >
-                          LuaSandbox::kPatternLog2Limit)
-        return luaL_error(L, "string.%s: the pattern '%s' could run too long on %d bytes", name,
-                          pattern, static_cast<int>(subjectLength));
+    const double log2Steps =
+        plainFind ? LuaPatternCost::Log2PlainSteps(subjectLength, patternLength)
+                  : LuaPatternCost::Log2Steps(subjectLength, {pattern, patternLength});
+    if (log2Steps > LuaSandbox::kPatternLog2Limit) {
+        constexpr std::size_t kShown = 40;
+        lua_pushlstring(L, pattern, std::min(patternLength, kShown));
+        return luaL_error(L, "string.%s: the pattern '%s%s' could run too long on %d bytes", name,
+                          lua_tostring(L, -1), patternLength > kShown ? "..." : "",
+                          static_cast<int>(subjectLength));
+    }
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
@@ -268,6 +292,11 @@ int LuaSandbox::LoadText(lua_State* L, std::string_view text, const char* chunkN
 #else
     return luaL_loadbuffer(L, text.data(), text.size(), chunkName);
 #endif
+}
+
+bool LuaSandbox::MayLoop(std::string_view text) {
+    return std::ranges::any_of(kLoopKeywords,
+                               [&](std::string_view word) { return HasWord(text, word); });
 }
 
 void LuaSandbox::UseChunkEnvironment(lua_State* L) {

@@ -34,6 +34,13 @@ public:
     static void UseChunkEnvironment(lua_State* L);
     static void UseTrustedEnvironment(lua_State* L);
 
+    // Whether `text` may run an instruction more than once: it holds a loop or a function
+    // keyword ("while", "for", "repeat", "goto", "function") as a whole word anywhere, strings
+    // and comments included. Without one, a chunk's own code runs straight through and it
+    // cannot make a function for a library to call back, so its work is bounded by its length
+    // (and the library calls it makes; the trusted functions it calls must be bounded too).
+    static bool MayLoop(std::string_view text);
+
     // Matches whose estimated work (LuaPatternCost) is above 2^this are refused.
     static constexpr double kPatternLog2Limit = 28;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "engine/lua/LuaHost.h"
 #include "engine/lua/LuaPackagedSources.h"
 #include "engine/lua/LuaPatternCost.h"
+#include "engine/lua/LuaSandbox.h"
 
 namespace engine::test {
 
@@ -326,6 +328,18 @@ TEST_F(LuaHostTest, TheInstructionBudgetEndsChunksThatRunTooLong) {
     EXPECT_DOUBLE_EQ(Trusted("(function() local s = 0 for i = 1, 1e6 do s = s + 1 end return s "
                              "end)()"),
                      1e6);
+    // Work inside library calls costs one instruction each: the time limit ends it.
+    host.SetLimits({.instructionBudget = std::uint64_t{1} << 60,
+                    .timeLimit = std::chrono::milliseconds(20)});
+    for (const char* chunk :
+         {"local t = {} for i = 1, 1e5 do t[i] = i end "
+          "while true do table.insert(t, 1, 0) table.remove(t, 1) end",
+          "while true do local s = ('x'):rep(2^22) end"}) {
+        SCOPED_TRACE(chunk);
+        EXPECT_EQ(ErrorOf([&] { host.RunNumber(chunk); }),
+                  "chunk: ran past its time limit of 20 ms and was stopped");
+        ExpectGameChunksEvaluate(host);
+    }
 }
 
 TEST_F(LuaHostTest, TheMemoryCapEndsChunksThatAllocateTooMuch) {
@@ -373,10 +387,14 @@ TEST_F(LuaHostTest, PatternsThatCouldRunForMinutesAreRefused) {
         {"return ('a+b'):find('+', 1, true)", 2, nullptr}, // a plain find is no pattern
         // A tail call: the chunk's frame is gone, so the message has no line.
         {"return (('a'):rep(40)):find(('a*'):rep(40) .. 'b')", 0,
-         "string.find: the pattern 'a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*"
-         "a*a*a*a*a*a*a*a*a*a*a*a*a*a*b' could run too long on 40 bytes"},
+         "string.find: the pattern 'a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*...' could run too "
+         "long on 40 bytes"},
         {"return #string.gsub(('x'):rep(5e5), '.-.-.-y', '')", 0,
          "chunk:1: string.gsub: the pattern '.-.-.-y' could run too long on 500000 bytes"},
+        // Plain searches compare the needle at every start.
+        {"local s = ('a'):rep(2^22) return #s + (s:find(s:sub(2^21) .. 'b', 1, true) or 0)", 0,
+         "chunk:1: string.find: the pattern 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...' could "
+         "run too long on 4194304 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chunk);
@@ -403,6 +421,29 @@ TEST(LuaPatternCost, CountsTheItemsThatMayTakeAnyShareOfTheSubject) {
     EXPECT_DOUBLE_EQ(LuaPatternCost::Log2Steps(0, ""), 0);
     EXPECT_DOUBLE_EQ(LuaPatternCost::Log2Steps(3, "a"), 3) << "4 starts, 1 way, 2 pattern bytes";
     EXPECT_DOUBLE_EQ(LuaPatternCost::Log2Steps(1, "a*"), std::log2(2 * 2 * 3));
+}
+
+TEST(LuaSandbox, OnlyTextWithoutLoopOrFunctionWordsRunsWithoutTheCountHook) {
+    struct Case {
+        const char* text;
+        bool mayLoop;
+    };
+    const Case cases[] = {
+        {"return 10 * g_difficulty + 2", false},
+        {"return g_forward + fortune + x.for_ + _while + repeated + functions", false},
+        {"while true do end", true},
+        {"for i = 1, 2 do end", true},
+        {"repeat until g_x", true},
+        {"::top:: goto top", true},
+        {"local f = function() end", true},
+        {"return(function()end)()", true},
+        {"return 1 --[[while]]", true}, // comments and strings count too: it errs on the safe side
+        {"return 'for'", true},
+        {"return\nwhile", true},
+        {"x=1;for", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LuaSandbox::MayLoop(c.text), c.mayLoop) << c.text;
 }
 
 TEST(LuaPackagedSources, SafeNames) {
