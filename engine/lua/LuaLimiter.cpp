@@ -105,6 +105,8 @@ void LuaLimiter::Spend() {
 }
 
 void LuaLimiter::HookOn(lua_State* L) {
+    stepsLeft_ = budgetSteps_;
+    startedAt_ = {};
     lua_sethook(L, Hook, LUA_MASKCOUNT, kHookInterval);
     hooked_ = true;
 }

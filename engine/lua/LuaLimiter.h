@@ -64,8 +64,6 @@ public:
             return false;
         active_ = true;
         stop_ = Stop::None;
-        stepsLeft_ = budgetSteps_;
-        startedAt_ = {};
         return true;
     }
     // Ends the run if `began` started it, and says whether a limit stopped it.
@@ -87,6 +85,7 @@ private:
     static void Hook(lua_State* L, lua_Debug* ar);
     // Sets stop_ when this hook call finds the budget spent or the time up.
     void Spend();
+    // Starts the budget and the clock with the hook.
     void HookOn(lua_State* L);
     void HookOff(lua_State* L);
 
