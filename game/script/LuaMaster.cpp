@@ -10,7 +10,8 @@ ENGINE_REFLECT(LuaMaster, engine::Component, r) {
     r.Field("sourceFolder", &LuaMaster::sourceFolder)
         .Field("startupScript", &LuaMaster::startupScript)
         .Field("instructionBudget", &LuaMaster::instructionBudget)
-        .Field("memoryCapMiB", &LuaMaster::memoryCapMiB);
+        .Field("memoryCapMiB", &LuaMaster::memoryCapMiB)
+        .Field("timeLimitMs", &LuaMaster::timeLimitMs);
 }
 
 void LuaMaster::Awake() {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -427,13 +428,15 @@ TEST_F(ExprData, RunawayAndEscapingChunksFailNamingTheirPlaceWhileOtherValuesEva
     std::filesystem::create_directories(root / "templates");
     std::ofstream(root / "templates" / "lua.json") << R"({
         "name": "Lua",
-        "components": [ { "type": "LuaMaster", "instructionBudget": 100000, "memoryCapMiB": 8 } ]
+        "components": [ { "type": "LuaMaster", "instructionBudget": 100000, "memoryCapMiB": 8,
+                          "timeLimitMs": 2000 } ]
     })";
     engine::DataStore store(tw.world(), root);
     tw->Instantiate(*store.Template("lua"));
     engine::LuaHost& host = *VexaLuaClient::Instance->host();
     EXPECT_EQ(host.limits().instructionBudget, 100000u);
     EXPECT_EQ(host.limits().memoryCap, std::size_t{8} << 20);
+    EXPECT_EQ(host.limits().timeLimit, std::chrono::milliseconds(2000));
     host.SetGlobalInteger("g_difficulty", 2);
     host.SetTableNumber("globalLoadoutSlotLevel", "context_slot_fighter", 3);
     tw.log().Clear();
