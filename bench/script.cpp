@@ -1,6 +1,8 @@
 // Costs of expression values: a constant, a cached static chunk, a chunk run on every
-// evaluation (plain and context-aware), and a raw lua_pcall of the same precompiled chunk, with
-// the ratio of our non-static evaluation to the raw call printed at the end.
+// evaluation (plain and context-aware, and one with a loop), and a raw lua_pcall of the same
+// precompiled chunk with nothing of ours around it (no budget hook), with the ratios of our
+// evaluation to the raw call printed at the end. A raw call of the same text outside the
+// sandbox shows what the sandbox itself costs a chunk that reads a global.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,8 @@
 namespace {
 
 constexpr const char* kChunk = "return 10 * g_difficulty + 2";
+constexpr const char* kLoopChunk =
+    "local s = 0 for i = 1, 100 do s = s + i * g_difficulty end return s";
 
 // One world with the game's interpreter host for every benchmark.
 struct Host {
@@ -41,9 +45,9 @@ Host& SharedHost() {
     return shared;
 }
 
-Vexa::FzFloatExprValue Chunk(bool isStatic, bool useContext = false) {
+Vexa::FzFloatExprValue Chunk(bool isStatic, bool useContext = false, const char* text = kChunk) {
     Vexa::FzFloatExprValue value;
-    value.SetExpr(kChunk);
+    value.SetExpr(text);
     value.useSimpleValue = false;
     value.staticValue = isStatic;
     value.useContext = useContext;
@@ -93,11 +97,33 @@ void BM_EvalNonStaticWithContext(benchmark::State& state) {
 }
 BENCHMARK(BM_EvalNonStaticWithContext);
 
-// The floor: the same chunk precompiled, called and its number read, nothing else.
-void BM_RawLuaPcall(benchmark::State& state) {
-    engine::LuaHost* host = SharedHost().host;
-    lua_State* L = host->mainState();
-    const int ref = host->Compile(kChunk).ref;
+void BM_EvalNonStaticLoop(benchmark::State& state) {
+    SharedHost();
+    const Vexa::FzFloatExprValue value = Chunk(false, false, kLoopChunk);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(value.Eval());
+}
+BENCHMARK(BM_EvalNonStaticLoop);
+
+// The host's count hook is taken off while a raw call runs, and put back afterwards.
+class WithoutHook {
+public:
+    explicit WithoutHook(lua_State* L)
+        : L_(L), hook_(lua_gethook(L)), mask_(lua_gethookmask(L)), count_(lua_gethookcount(L)) {
+        lua_sethook(L, nullptr, 0, 0);
+    }
+    ~WithoutHook() { lua_sethook(L_, hook_, mask_, count_); }
+
+private:
+    lua_State* L_;
+    lua_Hook hook_;
+    int mask_;
+    int count_;
+};
+
+// The floor: a function on the registry called and its number read, nothing else.
+void RawCalls(benchmark::State& state, lua_State* L, int ref) {
+    const WithoutHook unhooked(L);
     for (auto _ : state) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
         if (lua_pcall(L, 0, 1, 0) != 0)
@@ -106,7 +132,43 @@ void BM_RawLuaPcall(benchmark::State& state) {
         lua_pop(L, 1);
     }
 }
+
+// The chunk exactly as the host compiled it (in the sandbox).
+void RawChunk(benchmark::State& state, const char* text) {
+    engine::LuaHost* host = SharedHost().host;
+    RawCalls(state, host->mainState(), host->Compile(text).ref);
+}
+
+void BM_RawLuaPcall(benchmark::State& state) {
+    RawChunk(state, kChunk);
+}
 BENCHMARK(BM_RawLuaPcall);
+
+void BM_RawLuaPcallLoop(benchmark::State& state) {
+    RawChunk(state, kLoopChunk);
+}
+BENCHMARK(BM_RawLuaPcallLoop);
+
+// The same text loaded straight into the globals table, as a host without a sandbox would.
+void BM_RawLuaPcallOutsideSandbox(benchmark::State& state) {
+    lua_State* L = SharedHost().host->mainState();
+    if (luaL_loadstring(L, kChunk) != 0) {
+        state.SkipWithError("the chunk did not compile");
+        return;
+    }
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    RawCalls(state, L, ref);
+    luaL_unref(L, LUA_REGISTRYINDEX, ref);
+}
+BENCHMARK(BM_RawLuaPcallOutsideSandbox);
+
+void PrintRatio(const bench::RunTimesReporter& reporter, const char* what, const char* ours,
+                const char* raw) {
+    const double a = reporter.NanosecondsOf(ours);
+    const double b = reporter.NanosecondsOf(raw);
+    if (a > 0 && b > 0)
+        std::printf("%s: %.2f (%.1f ns / %.1f ns)\n", what, a / b, a, b);
+}
 
 } // namespace
 
@@ -129,10 +191,11 @@ int main(int argc, char** argv) {
     bench::RunTimesReporter reporter;
     if (!bench::RunBenchmarks(count, args.data(), reporter))
         return 1;
-    const double ours = reporter.NanosecondsOf("BM_EvalNonStatic");
-    const double raw = reporter.NanosecondsOf("BM_RawLuaPcall");
-    if (ours > 0 && raw > 0)
-        std::printf("non-static Eval / raw lua_pcall of the same chunk: %.2f (%.1f ns / %.1f ns)\n",
-                    ours / raw, ours, raw);
+    PrintRatio(reporter, "non-static Eval / raw lua_pcall of the same chunk", "BM_EvalNonStatic",
+               "BM_RawLuaPcall");
+    PrintRatio(reporter, "the same with a 100-step loop", "BM_EvalNonStaticLoop",
+               "BM_RawLuaPcallLoop");
+    PrintRatio(reporter, "raw lua_pcall in the sandbox / outside it", "BM_RawLuaPcall",
+               "BM_RawLuaPcallOutsideSandbox");
     return 0;
 }

@@ -1,5 +1,10 @@
 -- Start-up script of the interpreter host: runs once, before the game manager writes its
 -- globals. Expression chunks in templates and data assets read these globals.
+--
+-- This script and the modules it requires are trusted: they see the full libraries, and the
+-- globals they define are what chunks read (chunks can read them but not change them). A chunk
+-- without a loop of its own runs without the instruction budget, so the functions defined here
+-- must stay bounded whatever a chunk passes them.
 
 -- Loadout level per slot, keyed "context_slot_" .. slot name; the game rewrites the entries
 -- whenever a loadout's level changes. Every slot starts at level 0.

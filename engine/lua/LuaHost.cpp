@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/lua/LuaSandbox.h"
 
 namespace engine {
 
@@ -30,8 +31,8 @@ std::string PopErrorText(lua_State* L) {
 
 enum class LoadStatus { Loaded, Missing, Broken };
 
-// Reads `file` through the host's loader and compiles it under "@file"; pushes the function, or
-// an error message. Only Lua-owned memory is live when Lua may raise, so this is safe with
+// Reads `file` through the host's loader and compiles it under "@file" for the trusted
+// environment; pushes the function, or an error message. Only Lua-owned memory is live when Lua may raise, so this is safe with
 // interpreters that unwind with longjmp.
 LoadStatus LoadThroughHost(lua_State* L, LuaHost& host, const char* file) {
     int status = 0;
@@ -51,9 +52,12 @@ LoadStatus LoadThroughHost(lua_State* L, LuaHost& host, const char* file) {
             return LoadStatus::Missing;
         }
         const std::string chunkName = std::string("@") + file;
-        status = luaL_loadbuffer(L, text->data(), text->size(), chunkName.c_str());
+        status = LuaSandbox::LoadText(L, *text, chunkName.c_str());
     }
-    return status == 0 ? LoadStatus::Loaded : LoadStatus::Broken;
+    if (status != 0)
+        return LoadStatus::Broken;
+    LuaSandbox::UseTrustedEnvironment(L);
+    return LoadStatus::Loaded;
 }
 
 // package.loaders entry: finds "a.b" as the packaged source "a/b.lua".
@@ -142,7 +146,6 @@ int OpenLibraries(lua_State* L) {
         {LUA_DBLIBNAME, luaopen_debug},
 #if VEXA_LUAJIT
         {LUA_BITLIBNAME, luaopen_bit},
-        {LUA_JITLIBNAME, luaopen_jit},
 #endif
     };
     for (const luaL_Reg& library : libraries) {
@@ -185,6 +188,8 @@ int OpenLibraries(lua_State* L) {
     lua_pushnil(L);
     SetField(L, -2, "debug");
     lua_pop(L, 1);
+
+    LuaSandbox::Build(L);
     return 0;
 }
 
@@ -194,15 +199,22 @@ LuaHost::LuaHost() : serial_(nextSerial.fetch_add(1)) {
     state_ = luaL_newstate();
     if (!state_)
         throw LuaError("cannot create a Lua state (out of memory)");
+    limiter_.Attach(state_);
     lua_atpanic(state_, Panic);
+#if VEXA_LUAJIT
+    // Compiled traces never call the count hook, so a loop could outrun the budget.
+    luaJIT_setmode(state_, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+#endif
     if (lua_cpcall(state_, OpenLibraries, this) != 0) {
         const std::string message = PopErrorText(state_);
+        limiter_.Detach(state_);
         lua_close(state_);
         throw LuaError("cannot open the Lua libraries: " + message);
     }
 }
 
 LuaHost::~LuaHost() {
+    limiter_.Detach(state_);
     lua_close(state_);
 }
 
@@ -301,14 +313,15 @@ LuaChunk LuaHost::Compile(std::string_view text, std::string_view chunkName) {
     keyScratch_.push_back('\0');
     keyScratch_.append(text);
     if (auto found = compiled_.find(std::string_view(keyScratch_)); found != compiled_.end())
-        return LuaChunk{found->second, serial_};
+        return found->second;
 
     const std::string name = "=" + std::string(chunkName);
-    if (luaL_loadbuffer(state_, text.data(), text.size(), name.c_str()) != 0)
+    if (LuaSandbox::LoadText(state_, text, name.c_str()) != 0)
         throw LuaError(PopErrorText(state_));
-    const int ref = luaL_ref(state_, LUA_REGISTRYINDEX);
-    compiled_.emplace(keyScratch_, ref);
-    return LuaChunk{ref, serial_};
+    LuaSandbox::UseChunkEnvironment(state_);
+    const LuaChunk chunk{luaL_ref(state_, LUA_REGISTRYINDEX), serial_, LuaSandbox::MayLoop(text)};
+    compiled_.emplace(keyScratch_, chunk);
+    return chunk;
 }
 
 [[noreturn]] void LuaHost::ThrowForeignChunk() {
@@ -331,10 +344,24 @@ void LuaHost::PushChunk(const LuaChunk& chunk) {
     lua_rawgeti(state_, LUA_REGISTRYINDEX, chunk.ref);
 }
 
-// Calls the function on top of the stack; on failure the stack is as before the push.
-void LuaHost::CallPushed(int results) {
-    if (lua_pcall(state_, 0, results, 0) != 0)
+void LuaHost::CallTrusted() {
+    if (lua_pcall(state_, 0, 0, 0) != 0)
         ThrowCallError();
+}
+
+void LuaHost::CallLimited(const LuaChunk& chunk) {
+    const bool began = limiter_.Begin(state_, chunk.counted);
+    const int status = lua_pcall(state_, 0, 1, 0);
+    FinishLimited(status, limiter_.End(state_, began));
+}
+
+void LuaHost::ThrowChunkFailure(LuaLimiter::Stop stop) {
+    if (stop == LuaLimiter::Stop::None)
+        ThrowCallError();
+    lua_pop(state_, 1); // the error, or the result of a chunk that caught it and returned
+    if (stop == LuaLimiter::Stop::Memory)
+        lua_gc(state_, LUA_GCCOLLECT, 0); // what the chunk built is garbage now
+    throw LuaLimitError(kDefaultChunkName, limiter_.Describe(stop));
 }
 
 // The hot path of every non-cached expression value: kept to the calls a bare lua_pcall of the
@@ -344,18 +371,26 @@ double LuaHost::CallNumber(const LuaChunk& chunk) {
         ThrowForeignChunk();
     lua_State* L = state_;
     lua_rawgeti(L, LUA_REGISTRYINDEX, chunk.ref);
-    if (lua_pcall(L, 0, 1, 0) != 0)
-        ThrowCallError();
+    const bool began = limiter_.Begin(L, chunk.counted);
+    const int status = lua_pcall(L, 0, 1, 0);
+    FinishLimited(status, limiter_.End(L, began));
+#if VEXA_LUAJIT
+    int isNumber = 0;
+    const double value = lua_tonumberx(L, -1, &isNumber);
+    if (!isNumber)
+        ThrowResultNotA("a number");
+#else
     if (lua_type(L, -1) != LUA_TNUMBER && !lua_isnumber(L, -1))
         ThrowResultNotA("a number");
     const double value = lua_tonumber(L, -1);
+#endif
     lua_settop(L, -2);
     return value;
 }
 
 std::string LuaHost::CallString(const LuaChunk& chunk) {
     PushChunk(chunk);
-    CallPushed(1);
+    CallLimited(chunk);
     if (!lua_isstring(state_, -1))
         ThrowResultNotA("a string");
     std::size_t length = 0;
@@ -371,16 +406,17 @@ double LuaHost::RunNumber(std::string_view text, std::string_view chunkName) {
 
 void LuaHost::Run(std::string_view text, std::string_view chunkName) {
     const std::string name = "=" + std::string(chunkName);
-    if (luaL_loadbuffer(state_, text.data(), text.size(), name.c_str()) != 0)
+    if (LuaSandbox::LoadText(state_, text, name.c_str()) != 0)
         throw LuaError(PopErrorText(state_));
-    CallPushed(0);
+    LuaSandbox::UseTrustedEnvironment(state_);
+    CallTrusted();
 }
 
 void LuaHost::RunFile(std::string_view file) {
     const std::string path(file);
     if (LoadThroughHost(state_, *this, path.c_str()) != LoadStatus::Loaded)
         throw LuaError(PopErrorText(state_));
-    CallPushed(0);
+    CallTrusted();
 }
 
 } // namespace engine

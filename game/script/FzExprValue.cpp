@@ -1,10 +1,12 @@
 #include "game/script/FzExprValue.h"
 
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldBound.h"
 #include "engine/data/JsonValue.h"
+#include "engine/data/LoadContext.h"
 #include "engine/log/Log.h"
 #include "game/script/ExprSlotResolver.h"
 #include "game/script/FzExprManager.h"
@@ -36,6 +38,22 @@ template <class T> T ReadResult(engine::LuaHost& host, const engine::LuaChunk& c
     }
 }
 
+// Every distinct origin once, for the life of the program: a handful per data file.
+const std::string* InternOrigin(std::string_view origin) {
+    static std::unordered_set<std::string> origins;
+    return &*origins.emplace(origin).first;
+}
+
+// The chunk as a message shows it: its first line, shortened.
+std::string ChunkLabel(std::string_view text) {
+    constexpr std::size_t kShown = 60;
+    const std::size_t lineEnd = text.find('\n');
+    std::string label(text.substr(0, std::min(lineEnd, kShown)));
+    if (label.size() < text.size())
+        label += "...";
+    return label;
+}
+
 } // namespace
 
 FzExprBase::FzExprBase() : registryIndex_(FzExprManager::Register(this)) {}
@@ -43,7 +61,8 @@ FzExprBase::FzExprBase() : registryIndex_(FzExprManager::Register(this)) {}
 FzExprBase::FzExprBase(const FzExprBase& other)
     : useSimpleValue(other.useSimpleValue), staticValue(other.staticValue),
       runInMainState(other.runInMainState), useContext(other.useContext), context(other.context),
-      _expr(other._expr), chunk_(other.chunk_), registryIndex_(FzExprManager::Register(this)) {}
+      _expr(other._expr), chunk_(other.chunk_), origin_(other.origin_),
+      registryIndex_(FzExprManager::Register(this)) {}
 
 FzExprBase& FzExprBase::operator=(const FzExprBase& other) {
     useSimpleValue = other.useSimpleValue;
@@ -54,6 +73,7 @@ FzExprBase& FzExprBase::operator=(const FzExprBase& other) {
     context = other.context;
     _expr = other._expr;
     chunk_ = other.chunk_;
+    origin_ = other.origin_;
     return *this;
 }
 
@@ -87,8 +107,23 @@ const engine::LuaChunk& FzExprBase::CompiledFor(engine::LuaHost& host) const {
     return chunk_;
 }
 
-void FzExprBase::ReportFailure(const char* what) {
-    engine::Log::Error("{0}", what);
+const std::string& FzExprBase::Origin() const {
+    static const std::string none;
+    return origin_ ? *origin_ : none;
+}
+
+void FzExprBase::SetOrigin(std::string_view origin) {
+    origin_ = origin.empty() ? nullptr : InternOrigin(origin);
+}
+
+void FzExprBase::ReportFailure(const std::exception& error) const {
+    const std::string where = origin_ ? *origin_ + ": " : std::string();
+    if (const auto* stopped = dynamic_cast<const engine::LuaLimitError*>(&error)) {
+        engine::Log::Error("{0}Lua chunk \"{1}\" {2} and was stopped", where, ChunkLabel(_expr),
+                           stopped->reason());
+        return;
+    }
+    engine::Log::Error("{0}{1}", where, std::string_view(error.what()));
 }
 
 template <class T> T FzExprValue<T>::EvaluateChunk(const engine::GameObject* contextObject) const {
@@ -107,7 +142,7 @@ template <class T> T FzExprValue<T>::EvaluateChunk(const engine::GameObject* con
         staticValueValid = true;
         return result;
     } catch (const std::exception& e) {
-        ReportFailure(e.what());
+        ReportFailure(e);
         if (staticValue) {
             staticValueValid = false;
             cachedValue = T{};
@@ -147,6 +182,7 @@ void ReadValue(const nlohmann::json& value, FzExprValue<T>& out, engine::LoadCon
     engine::ReadMember(value, "useContext", useContext, ctx);
     engine::ReadMember(value, "value", constant, ctx);
     out.SetExpr(std::move(expr));
+    out.SetOrigin(ctx.file() + ": " + ctx.pointer());
     out.useSimpleValue = false;
     out.staticValue = isStatic;
     out.useContext = useContext;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/lua/LuaHost.h"
@@ -33,6 +34,11 @@ public:
     // The next evaluation runs the chunk again.
     void Invalidate() { staticValueValid = false; }
 
+    // Where the value was read from ("templates/enemy.json: /components/0/maxHP"); empty for a
+    // value made in code. Failed evaluations name it.
+    const std::string& Origin() const;
+    void SetOrigin(std::string_view origin);
+
     // The value is the constant; no Lua is run.
     bool useSimpleValue = true;
     // The first successful result is cached and reused.
@@ -56,14 +62,17 @@ protected:
     // Sets "context_loadoutSlot" for a context-aware value.
     void ApplyContext(engine::LuaHost& host, const engine::GameObject* contextObject) const;
     const engine::LuaChunk& CompiledFor(engine::LuaHost& host) const;
-    // Logs a failed evaluation.
-    static void ReportFailure(const char* what);
+    // Logs a failed evaluation, with the origin when it is known; a chunk stopped by the
+    // interpreter's limits is named by its text as well.
+    void ReportFailure(const std::exception& error) const;
 
     std::string _expr;
 
 private:
     friend class FzExprManager;
     mutable engine::LuaChunk chunk_;
+    // Interned: copies share it, and copying a value allocates nothing for it.
+    const std::string* origin_ = nullptr;
     std::size_t registryIndex_;
 };
 
@@ -139,7 +148,8 @@ template <class I> I LuaNumberToInteger(double value) {
 // Data form: a constant (a JSON number; a string for the string form) or
 // {"expr": "return 10 * g_difficulty", "static": true, "useContext": false, "value": 0};
 // "static" defaults to true, "useContext" to false, and "value" (the constant used while no
-// interpreter host exists) to the default of T.
+// interpreter host exists) to the default of T. A chunk remembers the file and place it was
+// read from.
 template <class T>
 void ReadValue(const nlohmann::json& value, FzExprValue<T>& out, engine::LoadContext& ctx);
 void ReadValue(const nlohmann::json& value, FzFloatExprValue& out, engine::LoadContext& ctx);

@@ -8,7 +8,10 @@ namespace Vexa {
 
 ENGINE_REFLECT(LuaMaster, engine::Component, r) {
     r.Field("sourceFolder", &LuaMaster::sourceFolder)
-        .Field("startupScript", &LuaMaster::startupScript);
+        .Field("startupScript", &LuaMaster::startupScript)
+        .Field("instructionBudget", &LuaMaster::instructionBudget)
+        .Field("memoryCapMiB", &LuaMaster::memoryCapMiB)
+        .Field("timeLimitMs", &LuaMaster::timeLimitMs);
 }
 
 void LuaMaster::Awake() {

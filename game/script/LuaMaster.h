@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/lua/LuaLimiter.h"
 
 namespace Vexa {
 
@@ -15,6 +17,11 @@ public:
     std::string sourceFolder;
     // Run from that folder when the host starts.
     std::string startupScript = "startup.lua";
+    // Limits of one expression chunk run: Lua instructions, MiB the whole state may hold, and
+    // milliseconds of wall-clock time.
+    std::uint64_t instructionBudget = engine::LuaLimits{}.instructionBudget;
+    std::uint32_t memoryCapMiB = static_cast<std::uint32_t>(engine::LuaLimits{}.memoryCap >> 20);
+    std::uint32_t timeLimitMs = static_cast<std::uint32_t>(engine::LuaLimits{}.timeLimit.count());
 
     void Awake() override;
 };

@@ -42,6 +42,10 @@ void VexaLuaClient::Awake() {
     const std::string startup = master ? master->startupScript : std::string(kStartupScript);
 
     host_ = std::make_unique<engine::LuaHost>();
+    if (master)
+        host_->SetLimits({master->instructionBudget,
+                          static_cast<std::size_t>(master->memoryCapMiB) << 20,
+                          std::chrono::milliseconds(master->timeLimitMs)});
     // The live save record's fighter property values reach Lua through here from now on.
     GameDataModel::SetPropertyGlobalSink(&LuaSync::WritePropertyGlobal);
     host_->SetSourceLoader(engine::LuaPackagedSources(sourceFolder_).AsLoader());

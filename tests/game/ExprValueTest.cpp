@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -420,6 +421,71 @@ TEST_F(ExprData, TemplatesCarryChunksIntoEveryCopy) {
     tw->CreateGameObject("Lua")->AddComponent<LuaMaster>();
     VexaLuaClient::Instance->host()->SetGlobalInteger("g_difficulty", 2);
     EXPECT_EQ(tw->Instantiate(*tmpl)->GetComponent<ExprHolder>()->speed.Eval(), 3);
+}
+
+TEST_F(ExprData, RunawayAndEscapingChunksFailNamingTheirPlaceWhileOtherValuesEvaluate) {
+    const auto root = tw.persistentFolder() / "data";
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "templates" / "lua.json") << R"({
+        "name": "Lua",
+        "components": [ { "type": "LuaMaster", "instructionBudget": 100000, "memoryCapMiB": 8,
+                          "timeLimitMs": 2000 } ]
+    })";
+    engine::DataStore store(tw.world(), root);
+    tw->Instantiate(*store.Template("lua"));
+    engine::LuaHost& host = *VexaLuaClient::Instance->host();
+    EXPECT_EQ(host.limits().instructionBudget, 100000u);
+    EXPECT_EQ(host.limits().memoryCap, std::size_t{8} << 20);
+    EXPECT_EQ(host.limits().timeLimit, std::chrono::milliseconds(2000));
+    host.SetGlobalInteger("g_difficulty", 2);
+    host.SetTableNumber("globalLoadoutSlotLevel", "context_slot_fighter", 3);
+    tw.log().Clear();
+
+    const std::string at = "templates/enemy.json: /maxHP: ";
+    const std::string stopped = " and was stopped";
+    struct Case {
+        FzFloatExprValue value;
+        std::string error;
+    };
+    const Case cases[] = {
+        {Read({{"expr", "while true do end"}}),
+         at + "Lua chunk \"while true do end\" ran past its budget of 100000 instructions" +
+             stopped},
+        {Read({{"expr", "local n = 0\nwhile true do n = n + 1 end"}, {"static", false}}),
+         at + "Lua chunk \"local n = 0...\" ran past its budget of 100000 instructions" +
+             stopped},
+        {Read({{"expr", "return #string.rep('x', 2^30)"}}),
+         at + "Lua chunk \"return #string.rep('x', 2^30)\" reached the memory cap of 8 MiB" +
+             stopped},
+        // Made in code: the text is the only name it has.
+        {Chunk("for i = 1, 1e18 do end"),
+         "Lua chunk \"for i = 1, 1e18 do end\" ran past its budget of 100000 instructions" +
+             stopped},
+        {Read({{"expr", "debug.sethook() return 1"}}),
+         at + "chunk:1: attempt to index global 'debug' (a nil value)"},
+        {Read({{"expr", "g_difficulty = 50 return 1"}}),
+         at + "chunk:1: assignment to global 'g_difficulty': chunks cannot set globals (use a "
+              "local)"},
+        {Read({{"expr", "math.floor = nil return 1"}}),
+         at + "chunk:1: math.floor cannot be changed: the libraries are shared and read-only"},
+    };
+    const FzFloatExprValue scaled = Chunk("return 10 * g_difficulty + math.floor(2.5)", false);
+    const FzFloatExprValue perSlot =
+        Chunk("return globalLoadoutSlotLevel[context_loadoutSlot] + slotLevel()", false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_EQ(c.value.Eval(), 0);
+            EXPECT_FALSE(c.value.staticValueValid);
+            EXPECT_EQ(tw.log().Lines(), (Lines{c.error}));
+            EXPECT_TRUE(tw.log().Entries().empty() ||
+                        tw.log().Entries()[0].level == LogLevel::Error);
+            tw.log().Clear();
+        }
+        EXPECT_EQ(scaled.Eval(), 22);
+        EXPECT_EQ(perSlot.Eval(), 6);
+        EXPECT_TRUE(tw.log().Lines().empty());
+    }
 }
 
 } // namespace Vexa
