@@ -45,7 +45,7 @@ void MoveSpeedModifierBuff::CopyPropertiesTo(BuffObj& another) const {
     if (!other)
         return;
     other->stacks = stacks;
-    // The same definition; the copy evaluates (and caches) for itself.
+    // The same value object, not a copy of it.
     other->baseValueMultipler = baseValueMultipler;
     other->baseValueBias = baseValueBias;
     other->multipler = multipler;
