@@ -75,8 +75,16 @@ void MovementComponent::OnUnpooled() {
 }
 
 void MovementComponent::OnEnable() {
+    FindCollaborators();
+}
+
+void MovementComponent::FindCollaborators() {
     buffContainer_ = FindMoveSpeedContainer(gameObject());
     body_ = GetComponent<engine::Rigidbody2D>();
+}
+
+void MovementComponent::Start() {
+    FindCollaborators();
 }
 
 std::optional<engine::Rect> MovementComponent::BounceEdges() const {

@@ -66,6 +66,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void Start() override;
     void FixedUpdate() override;
 
 private:
@@ -81,7 +82,9 @@ private:
 
     glm::vec3 previousPosition_{0.0f};
     int bouncedCount_ = 0;
-    // Found when enabled.
+    // Looked up when enabled and again at start, when components added along with this one
+    // are in place.
+    void FindCollaborators();
     engine::Ref<BuffContainer> buffContainer_;
     engine::Ref<engine::Rigidbody2D> body_;
 };

@@ -43,11 +43,16 @@ void RotationControl::OnUnpooled() {
 }
 
 void RotationControl::OnEnable() {
+    FindCollaborators();
+}
+
+void RotationControl::FindCollaborators() {
     buffContainer_ = FindMoveSpeedContainer(gameObject());
     body_ = GetComponent<engine::Rigidbody2D>();
 }
 
 void RotationControl::Start() {
+    FindCollaborators();
     currentRotateSpeed_ = rotateSpeed.Eval(nullptr);
 }
 

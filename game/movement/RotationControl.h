@@ -61,7 +61,9 @@ private:
 
     int currentSpinDir_ = 0;
     float currentRotateSpeed_ = 0;
-    // Found when enabled.
+    // Looked up when enabled and again at start, when components added along with this one
+    // are in place.
+    void FindCollaborators();
     engine::Ref<BuffContainer> buffContainer_;
     engine::Ref<engine::Rigidbody2D> body_;
 };
