@@ -4,7 +4,7 @@
 
 #include "engine/core/ObjectMacros.h"
 #include "game/buffs/BuffObj.h"
-#include "game/script/FzExprValue.h"
+#include "game/script/SharedFzFloatExprValue.h"
 
 namespace Vexa {
 
@@ -16,8 +16,9 @@ class MoveSpeedModifierBuff : public BuffObj {
 public:
     MoveSpeedModifierBuff();
 
-    // Evaluated without a context object.
-    FzFloatExprValue baseValueMultipler{1.0f};
+    // Evaluated without a context object. Clones share this value object with the buff they
+    // were made from, so a change to the definition's value reaches the buffs already applied.
+    SharedFzFloatExprValue baseValueMultipler{1.0f};
     float baseValueBias = 0;
     float multipler = 1;
     int stacks = 1;

@@ -13,6 +13,7 @@
 #include "game/level/EnemySpawnIndicator.h"
 #include "game/level/LevelSectionInfo.h"
 #include "game/level/LevelStatistics.h"
+#include "game/movement/BouncingCollider.h"
 
 namespace Vexa {
 
@@ -97,7 +98,7 @@ void LevelInfo::OnEnable() {
         return;
     steppedOnce_ = true;
     StepProgress(static_cast<float>(world().time().fixedDeltaTime));
-    // The level's bouncing border installs itself here once bouncing movers exist.
+    BouncingCollider::InstallToLevel();
 }
 
 void LevelInfo::FixedUpdate() {

@@ -4,11 +4,13 @@
 #include <string_view>
 #include <utility>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/OrderedMap.h"
+#include "engine/core/Transform.h"
 
 namespace Vexa {
 
@@ -47,6 +49,19 @@ public:
         }
         return nullptr;
     }
+    // The world (x, y) of `host`'s socket `name`: the host's own position for "_object", the
+    // host's transform applied to the socket's position for a known socket, else (0, 0).
+    static glm::vec2 GetSocketWorldPosition(const engine::GameObject* host,
+                                            std::string_view name) {
+        if (!host) return glm::vec2(0.0f);
+        if (name == kHostSocketName) return glm::vec2(host->transform().position());
+        const Socket* socket = GetSocket(host, name);
+        return socket ? glm::vec2(host->transform().TransformPoint(socket->position))
+                      : glm::vec2(0.0f);
+    }
+
+    // The socket name that stands for the host itself.
+    static constexpr std::string_view kHostSocketName = "_object";
 
 protected:
     SocketContainer() = default;

@@ -4,8 +4,10 @@
 
 #include "engine/core/Transform.h"
 #include "engine/data/Reflect.h"
+#include "engine/log/Log.h"
 #include "game/level/LevelInfo.h"
 #include "game/movement/IReferencedAware.h"
+#include "game/movement/MovementComponent.h"
 
 namespace Vexa {
 
@@ -15,6 +17,22 @@ ENGINE_REFLECT(CommonPositionModifier, engine::Behaviour, r) {
     r.Field("moveWithLevelScrolling", &CommonPositionModifier::moveWithLevelScrolling)
         .Field("stayInPlayableRect", &CommonPositionModifier::stayInPlayableRect)
         .Field("pintToObject", &CommonPositionModifier::pintToObject);
+}
+
+void CommonPositionModifier::Awake() {
+    auto* movement = GetComponent<MovementComponent>();
+    if (!movement)
+        return;
+    if (movement->moveWithLevelScrolling != moveWithLevelScrolling)
+        engine::Log::Warning("object {0} both have move component and positionmodifer but they "
+                             "have different moveWithLevelScrolling setting. reset "
+                             "moveWithLevelScrlling ",
+                             gameObject().name());
+    else
+        engine::Log::Warning("object {0} both have move component and positionmodifer",
+                             gameObject().name());
+    movement->moveWithLevelScrolling = moveWithLevelScrolling;
+    moveWithLevelScrolling = false;
 }
 
 void CommonPositionModifier::OnEnable() {

@@ -7,7 +7,8 @@
 namespace Vexa {
 
 // Carries its object along with the level's scrolling, keeps it inside the playable rectangle,
-// and can pin it to another object's position when it is enabled.
+// and can pin it to another object's position when it is enabled. On an object that also has a
+// movement component, the scrolling is left to the mover (so it is applied once).
 class CommonPositionModifier final : public engine::Behaviour {
     ENGINE_OBJECT(CommonPositionModifier)
 public:
@@ -19,6 +20,7 @@ public:
     void ModifyPosition();
 
 private:
+    void Awake() override;
     void OnEnable() override;
     void FixedUpdate() override;
 };

@@ -56,16 +56,6 @@ public:
 };
 ENGINE_REFLECT(ActionsTestControl, engine::Behaviour, r) {}
 
-class ActionsTestRotation : public RotationControl {
-    ENGINE_OBJECT(ActionsTestRotation)
-};
-ENGINE_REFLECT(ActionsTestRotation, engine::Behaviour, r) {}
-
-class ActionsTestNudge : public PositionNudge {
-    ENGINE_OBJECT(ActionsTestNudge)
-};
-ENGINE_REFLECT(ActionsTestNudge, engine::Behaviour, r) {}
-
 class ActionsTestSockets : public SocketContainer {
     ENGINE_OBJECT(ActionsTestSockets)
 };
@@ -139,7 +129,7 @@ TEST_F(EventActionsTest, ComponentActivateSwitchesObjectsOrComponents) {
         tw.log().Clear();
         GameObject* target = tw->CreateGameObject("Target");
         target->SetActive(!c.flag);
-        auto* component = target->AddComponent<ActionsTestNudge>();
+        auto* component = target->AddComponent<PositionNudge>();
         component->SetEnabled(!c.flag);
         auto* event = NewEvent<ComponentActivateEvent>();
         event->forObject = c.forObject;
@@ -166,7 +156,7 @@ TEST_F(EventActionsTest, RotationControlEventTurnsOrReports) {
     auto* event = NewEvent<RotationControlEvent>();
     event->targetRotation = 135;
     event->rotateSpeed = 90;
-    auto* rotation = boss->AddComponent<ActionsTestRotation>();
+    auto* rotation = boss->AddComponent<RotationControl>();
     rotation->SetEnabled(false);
     rotation->rotateSpeed.useSimpleValue = false;
     Trigger(*event, boss);
@@ -329,8 +319,8 @@ TEST_F(EventActionsTest, ChargingShakeIsHandedToEveryNudger) {
     GameObject* wingL = tw->CreateGameObject("WingL");
     GameObject* wingR = tw->CreateGameObject("WingR");
     GameObject* gone = tw->CreateGameObject("Gone");
-    auto* nudgeL = wingL->AddComponent<ActionsTestNudge>();
-    auto* nudgeR = wingR->AddComponent<ActionsTestNudge>();
+    auto* nudgeL = wingL->AddComponent<PositionNudge>();
+    auto* nudgeR = wingR->AddComponent<PositionNudge>();
     propagation->sendEventToObjects = {wingL, gone, tw->CreateGameObject("Bare"), wingR};
     tw->DestroyImmediate(gone);
     propagation->SendStartShaking();

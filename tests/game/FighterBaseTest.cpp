@@ -48,11 +48,6 @@ public:
 };
 ENGINE_REFLECT(FakeWeapon, engine::Behaviour, r) {}
 
-class FakeNudge : public PositionNudge {
-    ENGINE_OBJECT(FakeNudge)
-};
-ENGINE_REFLECT(FakeNudge, engine::Behaviour, r) {}
-
 // Idle, and a half-second "FighterLeave" that lifts the fighter 10 units.
 engine::AnimatorController& LeaveController() {
     static engine::AnimatorController* controller = [] {
@@ -218,7 +213,7 @@ TEST_F(FighterBaseTest, StartSpawnsTheInitialFireBuffWhileAResurrectionIsLeft) {
             f.gameObject().AddComponent<Flashing>();
             GameObject* thruster = tw->CreateGameObject("Thruster");
             thruster->transform().SetParent(&f.transform());
-            thruster->AddComponent<FakeNudge>();
+            thruster->AddComponent<PositionNudge>();
         });
         AddSection(1000);
         gm().gameData->SetPrincipleBuffLevel("initialfire", c.upgradeLevel);

@@ -17,6 +17,7 @@
 
 #include "app/App.h"
 #include "engine/core/FileSystem.h"
+#include "engine/core/Transform.h"
 #include "engine/data/DataStore.h"
 #include "engine/physics/Physics2D.h"
 #include "game/core/GameManager.h"
@@ -24,6 +25,8 @@
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelRestarter.h"
 #include "game/level/LevelStatistics.h"
+#include "game/movement/MovementComponent.h"
+#include "game/movement/VectorMath.h"
 #include "game/persistence/GameDataModel.h"
 #include "game/persistence/SaveLocation.h"
 #include "game/ui/LoadScreen.h"
@@ -134,6 +137,57 @@ TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLef
     EXPECT_EQ(saved["levelDatas"]["level1"]["progressDatas"]["0"]["missions"],
               (nlohmann::json{{"UNTOUCHED", true}, {"ALL_WINGMAN", true}, {"ALL_BOSSCORE", true}}));
     EXPECT_NE(gm.windowManager->FindWindow("MainUI"), nullptr) << "the main menu is back";
+}
+
+TEST_F(GameSim, Level1sMoversBounceTrailCircleAndSpin) {
+    ASSERT_TRUE(RunUntil([&] { return InLevel(); }, 5));
+    engine::GameObject* mine = nullptr;
+    engine::GameObject* serpent = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            mine = tw->Find("Level1Outskirts(Clone)/Wanderers/Mine");
+            serpent = tw->Find("Level1Outskirts(Clone)/Wanderers/Serpent");
+            return mine && serpent;
+        },
+        10));
+    const auto* mover = mine->GetComponent<MovementComponent>();
+    ASSERT_TRUE(RunUntil([&] { return mover->bouncedCount() >= 2; }, 15));
+    const engine::Rect rect = LevelInfo::Find()->PlayableRect();
+    EXPECT_LE(std::abs(mine->transform().position().x), rect.xMax() + 0.1f);
+    EXPECT_GE(mine->transform().position().y, rect.yMin() - 0.1f);
+    EXPECT_LE(mine->transform().position().y, rect.yMax() + 0.1f);
+    // The serpent's tail: each segment half a unit further back along the way it came.
+    const glm::vec3 head = serpent->transform().position();
+    const glm::vec3 first = tw->Find("Level1Outskirts(Clone)/Wanderers/Serpent/Segment1")
+                                ->transform().position();
+    const glm::vec3 tail = tw->Find("Level1Outskirts(Clone)/Wanderers/Serpent/Tail")
+                               ->transform().position();
+    EXPECT_GT(glm::distance(head, first), 0.3f);
+    EXPECT_LE(glm::distance(head, first), 0.5f + 1e-3f);
+    EXPECT_GT(glm::distance(head, tail), 1.0f);
+    EXPECT_LE(glm::distance(head, tail), 2.5f + 1e-3f);
+
+    engine::GameObject* escort = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] { return (escort = tw->Find("Level1Gauntlet(Clone)/Convoy/EscortA")) != nullptr; },
+        40));
+    tw.Frames(30);
+    const engine::GameObject* tug = tw->Find("Level1Gauntlet(Clone)/Convoy/Tug");
+    ASSERT_NE(tug, nullptr);
+    EXPECT_NEAR(glm::distance(escort->transform().position(), tug->transform().position()), 1.3f,
+                1e-3f);
+
+    engine::GameObject* barrel = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return (barrel = tw->Find("Level1Breakout(Clone)/TurretPair/TurretL/Barrel")) !=
+                   nullptr;
+        },
+        90));
+    tw.Frames(60);
+    const float angle = barrel->transform().eulerZ();
+    tw.Frames(10);
+    EXPECT_GT(std::abs(DeltaAngle(angle, barrel->transform().eulerZ())), 1.0f) << "it spins";
 }
 
 TEST_F(GameSim, RestartingClosesTheCurtainReloadsTheLevelAndOpensIt) {
