@@ -15,6 +15,9 @@
 // A field may declare the values it admits (engine/data/FieldBound.h):
 // r.Field("period", &Mover::period, engine::Above(0)).
 //
+// A type may check what spans several fields, or derive state from them, once they are read:
+// r.AfterRead(&Path::Rebuild), with `void Rebuild(engine::LoadContext& ctx)` (ctx.Fail reports).
+//
 // Plain records use ENGINE_RECORD(T) in the class and ENGINE_REFLECT_RECORD(T, r) in the source.
 
 #include <concepts>
@@ -95,6 +98,13 @@ public:
     template <class V> TypeBuilder& Field(std::string name, V T::*member, FieldBound bound) {
         type_.fields.push_back(
             std::make_unique<detail::BoundedMemberField<T, V>>(std::move(name), member, bound));
+        return *this;
+    }
+    // `(object.*check)(ctx)` after the fields were read from data (see TypeInfo::afterRead).
+    TypeBuilder& AfterRead(void (T::*check)(LoadContext&)) {
+        type_.afterRead = [check](void* object, LoadContext& ctx) {
+            (detail::FieldSelf<T>(object)->*check)(ctx);
+        };
         return *this;
     }
     TypeBuilder& ExecutionOrder(int order) {
