@@ -212,10 +212,12 @@ void MasterPath::Simplify() {
     for (CachedSection& section : cachedSections) {
         std::vector<PathPoint>& p = section.points;
         before += p.size();
+        if (p.size() <= 3)
+            continue;
         // Drop p[i+1] while the polyline runs straight on through it (the next point then takes
         // its place); the ends always stay and lengths keep their dense-polyline values.
         std::size_t i = 0;
-        while (p.size() > 3 && i + 2 < p.size()) {
+        while (i + 2 < p.size()) {
             const glm::vec2 d1 = Normalized(p[i + 1].pos - p[i].pos);
             const glm::vec2 d2 = Normalized(p[i + 2].pos - p[i + 1].pos);
             if (glm::dot(d1, d2) > simplifyTorrence)
@@ -223,8 +225,9 @@ void MasterPath::Simplify() {
             else
                 ++i;
         }
-        after += p.size();
     }
+    for (const CachedSection& section : cachedSections)
+        after += section.points.size();
     engine::Log::Info("points before simplify:{0}", before);
     engine::Log::Info("points after simplify:{0}", after);
 }

@@ -35,9 +35,6 @@ public:
         ContorlPointType type = ContorlPointType::CurveControl;
         // A follower can jump to the point by this name.
         std::string name;
-
-    private:
-        void CheckFinite(engine::LoadContext& ctx);
     };
 
     std::vector<ControlPoint> controlPoints;
