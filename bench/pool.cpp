@@ -231,12 +231,9 @@ BENCHMARK(BM_InstantiateVolley)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond
 
 int main(int argc, char** argv) {
     engine::Log::RemoveSink(engine::Log::stderrSink());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     bench::RunTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
 
     const auto time = [&](const char* name) { return reporter.Of(name); };
     const auto allocs = [&](const char* name) {

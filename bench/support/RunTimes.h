@@ -51,4 +51,15 @@ private:
     std::set<std::string> medians_;
 };
 
+// Initialises Google Benchmark from the command line, runs the benchmarks it selects into
+// `reporter` and shuts it down. False, with nothing run, for an argument it does not know.
+inline bool RunBenchmarks(int& argc, char** argv, RunTimesReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
+
 } // namespace bench

@@ -195,7 +195,7 @@ void MasterPath::BuildSections() {
     const int m = n - 1 + (looped ? 1 : 0);
     float base = 0;
     for (int i = 0; i < m; ++i) {
-        cachedSections.push_back({SampleSection(base, i, (i + 1) % n, SampleSpace::local)});
+        cachedSections.push_back({SampleSection(base, i, (i + 1) % n, SampleSpace::local), {}});
         base = cachedSections.back().EndingLength();
     }
     Simplify();
@@ -226,10 +226,23 @@ void MasterPath::Simplify() {
                 ++i;
         }
     }
-    for (const CachedSection& section : cachedSections)
+    for (CachedSection& section : cachedSections) {
         after += section.points.size();
+        section.CacheDirections();
+    }
     engine::Log::Info("points before simplify:{0}", before);
     engine::Log::Info("points after simplify:{0}", after);
+}
+
+glm::vec2 MasterPath::CachedSection::Direction(std::size_t k) const {
+    return directions.size() + 1 == points.size() ? directions[k]
+                                                  : Normalized(points[k + 1].pos - points[k].pos);
+}
+
+void MasterPath::CachedSection::CacheDirections() {
+    directions.clear();
+    for (std::size_t k = 0; k + 1 < points.size(); ++k)
+        directions.push_back(Normalized(points[k + 1].pos - points[k].pos));
 }
 
 void MasterPath::SortEventPointsByPosOnPath() {
@@ -266,8 +279,24 @@ void MasterPath::MarkSampled() {
 }
 
 MasterPath::SampleResult MasterPath::Sample(float t, SampleSpace space) {
-    Cursor cursor;
+    Cursor cursor = Seek(std::clamp(t, 0.0f, CachedPathLength()));
     return Sample(t, space, cursor);
+}
+
+MasterPath::Cursor MasterPath::Seek(float t) const {
+    // The same place Locate walks to, found by halving: the last section starting at or before
+    // t, and in it the first point at or beyond t.
+    if (cachedSections.empty())
+        return {};
+    const auto section = std::upper_bound(
+        cachedSections.begin() + 1, cachedSections.end(), t,
+        [](float d, const CachedSection& s) { return d < s.StartingLength(); });
+    const std::vector<PathPoint>& p = std::prev(section)->points;
+    const auto point = std::lower_bound(p.begin(), p.end(), t, [](const PathPoint& q, float d) {
+        return q.length < d;
+    });
+    return {static_cast<int>(std::prev(section) - cachedSections.begin()),
+            static_cast<int>(std::min(point - p.begin(), static_cast<std::ptrdiff_t>(p.size()) - 1))};
 }
 
 MasterPath::SampleResult MasterPath::Sample(float t, SampleSpace space, Cursor& cursor) {
@@ -304,25 +333,29 @@ MasterPath::SampleResult MasterPath::Evaluate(float t, SampleSpace space, Cursor
     t = std::clamp(t, 0.0f, CachedPathLength());
     if (!cachedSections.empty()) {
         Locate(t, cursor);
-        const std::vector<PathPoint>& p =
-            cachedSections[static_cast<std::size_t>(cursor.section)].points;
+        const CachedSection& section = cachedSections[static_cast<std::size_t>(cursor.section)];
+        const std::vector<PathPoint>& p = section.points;
         const std::size_t j = static_cast<std::size_t>(cursor.point);
         glm::vec2 pos{0.0f}, tangent{0.0f};
         if (!p.empty() && p[j].length == t) {
             pos = p[j].pos;
             if (j + 1 < p.size())
-                tangent = Normalized(p[j + 1].pos - p[j].pos);
+                tangent = section.Direction(j);
             else if (j > 0)
-                tangent = Normalized(p[j].pos - p[j - 1].pos);
+                tangent = section.Direction(j - 1);
         } else if (j > 0) {
-            const glm::vec2 direction = Normalized(p[j].pos - p[j - 1].pos);
+            const glm::vec2 direction = section.Direction(j - 1);
             pos = p[j - 1].pos + direction * (t - p[j - 1].length);
             tangent = direction;
         }
         result = {Flat(pos), Flat(tangent)};
     }
-    if (space == SampleSpace::world && !worldSpace)
-        result.pos = transform().TransformPoint(result.pos);
+    if (space == SampleSpace::world && !worldSpace) {
+        // A point of the plane: two columns of the object's matrix and its translation.
+        const glm::mat4& m = transform().localToWorldMatrix();
+        result.pos = glm::vec3(m[0]) * result.pos.x + glm::vec3(m[1]) * result.pos.y +
+                     glm::vec3(m[3]);
+    }
     return result;
 }
 

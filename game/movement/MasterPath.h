@@ -47,9 +47,16 @@ public:
 
     struct CachedSection {
         std::vector<PathPoint> points;
+        // directions[k]: points k to k + 1 normalised (zero when they coincide), kept with the
+        // points so that sampling needs no square root. Filled when the cache is built; a
+        // section without them computes them as it goes.
+        std::vector<glm::vec2> directions;
+
         // Both 0 for a section without points.
         float StartingLength() const { return points.empty() ? 0.0f : points.front().length; }
         float EndingLength() const { return points.empty() ? 0.0f : points.back().length; }
+        glm::vec2 Direction(std::size_t k) const;
+        void CacheDirections();
     };
 
     using EventPoint = Vexa::EventPoint;
@@ -195,8 +202,10 @@ private:
     std::vector<PathPoint> SampleSection(float baseLength, int a, int b, SampleSpace space) const;
     // Sample without marking the path as used.
     SampleResult Evaluate(float t, SampleSpace space, Cursor& cursor) const;
-    // Moves `cursor` to the point that answers for `t` (within the path).
+    // Moves `cursor` to the point that answers for `t` (within the path), walking from where it
+    // was; Seek finds the same place from nowhere.
     void Locate(float t, Cursor& cursor) const;
+    Cursor Seek(float t) const;
     PathData::ControlPoint& StoredPoint(int index) const;
     glm::vec2 ToLocal(const glm::vec3& pos, SampleSpace space) const;
     void RepairMirrorAxis();

@@ -96,7 +96,11 @@ glm::vec2 PathFollower::SampleCachedPath(float t, glm::vec2& tangent) {
     MasterPath* path = CurrentPath();
     if (!path)
         throw std::logic_error("path is null");
-    const MasterPath::SampleResult r = path->Sample(t, MasterPath::SampleSpace::world, cursor_);
+    return Sample(*path, t, tangent);
+}
+
+glm::vec2 PathFollower::Sample(MasterPath& path, float t, glm::vec2& tangent) {
+    const MasterPath::SampleResult r = path.Sample(t, MasterPath::SampleSpace::world, cursor_);
     tangent = glm::vec2(r.tangent);
     return glm::vec2(r.pos);
 }
@@ -162,22 +166,36 @@ void PathFollower::OnEnable() {
     cursor_ = {};
     reportedMissing_ = -1;
     buffContainer_ = BuffContainer::GetBuffContainer(&gameObject());
-    Place();
+    eventSource_ = pathOwner ? pathOwner->GetComponent<MasterPath>() : nullptr;
+    glm::vec2 tangent{0.0f};
+    const glm::vec2 p = SampleCachedPath(currentPos_, tangent);
+    Place(p, tangent);
 }
 
 void PathFollower::Start() {
     firstFrame_ = true;
 }
 
-void PathFollower::Place() {
+void PathFollower::Place(MasterPath& path) {
     glm::vec2 tangent{0.0f};
-    const glm::vec2 p = SampleCachedPath(currentPos_, tangent);
+    const glm::vec2 p = Sample(path, currentPos_, tangent);
+    Place(p, tangent);
+}
+
+void PathFollower::Place(glm::vec2 p, glm::vec2 tangent) {
     const glm::vec3 position{p.x, p.y, 0.0f};
     // No direction (repeated points) leaves the facing as it was.
-    if (followDirection && (tangent.x != 0 || tangent.y != 0))
-        transform().SetPositionAndRotation(position, DownTowards(reverseMove ? -tangent : tangent));
-    else
+    if (!followDirection || (tangent.x == 0 && tangent.y == 0)) {
         transform().SetPosition(position);
+        return;
+    }
+    // The direction changes only from one segment of the polyline to the next.
+    const glm::vec2 heading = reverseMove ? -tangent : tangent;
+    if (heading != facingHeading_) {
+        facingHeading_ = heading;
+        facing_ = DownTowards(heading);
+    }
+    transform().SetPositionAndRotation(position, facing_);
 }
 
 // --- Physics step --------------------------------------------------------------------------------
@@ -200,24 +218,26 @@ void PathFollower::FixedUpdate() {
     speed_ = speed_ < target ? std::min(target, speed_ + a * dt) : std::max(target, speed_ - a * dt);
     currentPos_ += reverseMove ? -speed_ * dt : speed_ * dt;
     const float moved = currentPos_;
-    if (!CurrentPath())
+    MasterPath* path = CurrentPath();
+    if (!path)
         return;
 
     SwipeRange ranges[2];
     bool wrapped = false;
-    const int count = SweptRanges(ranges, wrapped);
-    Place();
+    const int count = SweptRanges(path, ranges, wrapped);
+    Place(*path);
     if (moved != lastFramePosition_)
         for (int i = 0; i < count; ++i)
             TriggerEvents(ranges[i]);
-    if (!wrapped && BeyondEnd() && !HasNextPath() && exitLevelAfterPathEnded)
+    // Events may have changed the path or the distance.
+    if (!wrapped && exitLevelAfterPathEnded && BeyondEnd() && !HasNextPath())
         EndOfPath();
     firstFrame_ = false;
     lastFramePosition_ = currentPos_;
 }
 
-int PathFollower::SweptRanges(SwipeRange (&ranges)[2], bool& wrapped) {
-    const MasterPath& path = *CurrentPath();
+int PathFollower::SweptRanges(MasterPath*& current, SwipeRange (&ranges)[2], bool& wrapped) {
+    const MasterPath& path = *current;
     const float length = path.CachedPathLength();
     const int index = currentPathIndex;
     // A looped path without length has nothing to wrap around.
@@ -242,9 +262,10 @@ int PathFollower::SweptRanges(SwipeRange (&ranges)[2], bool& wrapped) {
         return 1;
     ++currentPathIndex;
     cursor_ = {};
+    current = CurrentPath();
     if (reverseMove) {
         // Backwards onto the next path: in at its far end.
-        const float nextLength = CurrentPath()->CachedPathLength();
+        const float nextLength = current->CachedPathLength();
         currentPos_ += nextLength;
         ranges[1] = {currentPathIndex, nextLength, true, currentPos_, true};
     } else {
@@ -263,9 +284,7 @@ bool PathFollower::InRange(float d, const SwipeRange& range, bool includeFrom) c
 
 void PathFollower::TriggerEvents(const SwipeRange& range) {
     // Only a path owner's first path carries the points, whichever path is being followed.
-    if (!pathOwner)
-        return;
-    const engine::Ref<MasterPath> source = pathOwner->GetComponent<MasterPath>();
+    const engine::Ref<MasterPath>& source = eventSource_;
     const bool includeFrom = range.includeFrom || firstFrame_;
     // By index, re-checked after every event: an event may change the points, the follower's
     // direction or distance, or destroy the path.

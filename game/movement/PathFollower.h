@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -92,12 +93,15 @@ private:
     void CheckPathNamesResolved(const engine::LoadContext& ctx, std::string_view pointer) const;
 
     float TargetSpeed() const;
-    // Builds the ranges swept since the last step, wrapping or moving on to the next path;
-    // returns how many, and whether a looped path wrapped.
-    int SweptRanges(SwipeRange (&ranges)[2], bool& wrapped);
+    // Builds the ranges swept since the last step, wrapping or moving on to the next path
+    // (`current` follows); returns how many, and whether a looped path wrapped.
+    int SweptRanges(MasterPath*& current, SwipeRange (&ranges)[2], bool& wrapped);
     // The next entry of cachedPaths exists and found its path (a missing one ends the chain).
     bool HasNextPath();
-    void Place();
+    glm::vec2 Sample(MasterPath& path, float t, glm::vec2& tangent);
+    // At the current distance of `path`; at `p` facing along `tangent`.
+    void Place(MasterPath& path);
+    void Place(glm::vec2 p, glm::vec2 tangent);
     void TriggerEvents(const SwipeRange& range);
     bool InRange(float d, const SwipeRange& range, bool includeFrom) const;
     bool BeyondEnd() const;
@@ -110,6 +114,11 @@ private:
     // Where the last sample fell on the current path.
     MasterPath::Cursor cursor_;
     engine::Ref<BuffContainer> buffContainer_;
+    // The last direction faced and its rotation.
+    glm::vec2 facingHeading_{0.0f};
+    glm::quat facing_{1.0f, 0.0f, 0.0f, 0.0f};
+    // The path owner's first path, whose points fire events (none without an owner).
+    engine::Ref<MasterPath> eventSource_;
     // Index of a missing path already reported, so the log gets it once.
     int reportedMissing_ = -1;
 };

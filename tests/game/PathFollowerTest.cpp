@@ -280,7 +280,7 @@ TEST_F(PathFollowerTest, EventsNeedAPathOwner) {
     auto* path = own->AddComponent<MasterPath>();
     path->pathName = "self";
     path->looped = false;
-    path->cachedSections.push_back({{{0, {0, 0}, 0}, {0, {10, 0}, 10}}});
+    path->cachedSections.push_back({{{0, {0, 0}, 0}, {0, {10, 0}, 10}}, {}});
     auto* event = own->AddComponent<RecordingEvent>();
     event->fired = &fired;
     path->eventPoints.emplace_back().positionOnPath = 0.25f;
@@ -466,7 +466,7 @@ TEST(WalkOnPath, StepsTowardsTheTracedPointAndLandsOnIt) {
     auto* path = rail->AddComponent<MasterPath>();
     path->pathName = "rail";
     path->looped = false;
-    path->cachedSections.push_back({{{0, {0, 0}, 0}, {0, {10, 0}, 10}}});
+    path->cachedSections.push_back({{{0, {0, 0}, 0}, {0, {10, 0}, 10}}, {}});
     GameObject* target = tw->CreateGameObject("Target");
     target->transform().SetPosition({6, 7, 0});
     auto* walker = tw->CreateGameObject("Walker")->AddComponent<WalkOnPath>();
