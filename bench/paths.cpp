@@ -48,9 +48,9 @@ struct PathWorld {
     PathWorld() {
         world.time().fixedDeltaTime = kDt;
         const float k = 3.3f;
-        data.controlPoints = {Point({3.5f, 1.5f}, {-2, -6}), Point({0, -7}, {-k, 0}),
-                              Point({-2, -5}, {0, k}),       Point({0, -3}, {k, 0}),
-                              Point({2, -5}, {0, -k}),       Point({0, -7}, {-k, 0}),
+        data.controlPoints = {Point({3.5f, 1.5f}, {-2, -6}),   Point({0, -7}, {-k, 0}),
+                              Point({-2, -5}, {0, k}),         Point({0, -3}, {k, 0}),
+                              Point({2, -5}, {0, -k}),         Point({0, -7}, {-k, 0}),
                               Point({-3.5f, -17.5f}, {-2, -6})};
         path->pathData = &data;
         path->pathName = "loop";
@@ -65,7 +65,8 @@ struct PathWorld {
     }
     std::size_t Points() const {
         std::size_t n = 0;
-        for (const auto& s : path->cachedSections) n += s.points.size();
+        for (const auto& s : path->cachedSections)
+            n += s.points.size();
         return n;
     }
 };
@@ -104,10 +105,14 @@ void BM_FollowerStep(benchmark::State& state) {
     Row& row = gRows["BM_FollowerStep/" + std::to_string(followers)];
     row.allocationsPerStep = static_cast<double>(bench::allocations.load() - before) / steps;
     state.counters["per_follower_ns"] = benchmark::Counter(
-        static_cast<double>(followers), benchmark::Counter::kIsIterationInvariantRate |
-                                            benchmark::Counter::kInvert);
+        static_cast<double>(followers),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FollowerStep)->Arg(1)->Arg(100)->Arg(kHeadlineFollowers)->Arg(10000)
+BENCHMARK(BM_FollowerStep)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(kHeadlineFollowers)
+    ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
 
 // What a follower's look-up costs: the next distance a step further on, from its last place.
@@ -130,7 +135,8 @@ void BM_SampleFromNowhere(benchmark::State& state) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> at(0, f.path->CachedPathLength());
     std::vector<float> distances(1024);
-    for (float& d : distances) d = at(rng);
+    for (float& d : distances)
+        d = at(rng);
     std::size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(
@@ -143,7 +149,8 @@ void BM_ProjectPointToPath(benchmark::State& state) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> x(-4.5f, 4.5f), y(-18, 2);
     std::vector<glm::vec3> points(1024);
-    for (glm::vec3& p : points) p = {x(rng), y(rng), 0};
+    for (glm::vec3& p : points)
+        p = {x(rng), y(rng), 0};
     std::size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(f.path->ProjectPointToPath(points[i++ & 1023]));

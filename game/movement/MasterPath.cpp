@@ -288,15 +288,15 @@ MasterPath::Cursor MasterPath::Seek(float t) const {
     // t, and in it the first point at or beyond t.
     if (cachedSections.empty())
         return {};
-    const auto section = std::upper_bound(
-        cachedSections.begin() + 1, cachedSections.end(), t,
-        [](float d, const CachedSection& s) { return d < s.StartingLength(); });
+    const auto section =
+        std::upper_bound(cachedSections.begin() + 1, cachedSections.end(), t,
+                         [](float d, const CachedSection& s) { return d < s.StartingLength(); });
     const std::vector<PathPoint>& p = std::prev(section)->points;
-    const auto point = std::lower_bound(p.begin(), p.end(), t, [](const PathPoint& q, float d) {
-        return q.length < d;
-    });
-    return {static_cast<int>(std::prev(section) - cachedSections.begin()),
-            static_cast<int>(std::min(point - p.begin(), static_cast<std::ptrdiff_t>(p.size()) - 1))};
+    const auto point = std::lower_bound(p.begin(), p.end(), t,
+                                        [](const PathPoint& q, float d) { return q.length < d; });
+    return {
+        static_cast<int>(std::prev(section) - cachedSections.begin()),
+        static_cast<int>(std::min(point - p.begin(), static_cast<std::ptrdiff_t>(p.size()) - 1))};
 }
 
 MasterPath::SampleResult MasterPath::Sample(float t, SampleSpace space, Cursor& cursor) {
@@ -320,7 +320,8 @@ void MasterPath::Locate(float t, Cursor& cursor) const {
     const std::vector<PathPoint>& p = cachedSections[static_cast<std::size_t>(s)].points;
     const int count = static_cast<int>(p.size());
     // The first point at or beyond t.
-    int j = s == oldSection ? std::clamp(cursor.point, 0, count - 1) : (s > oldSection ? 0 : count - 1);
+    int j =
+        s == oldSection ? std::clamp(cursor.point, 0, count - 1) : (s > oldSection ? 0 : count - 1);
     while (j > 0 && p[static_cast<std::size_t>(j) - 1].length >= t)
         --j;
     while (j + 1 < count && p[static_cast<std::size_t>(j)].length < t)
@@ -353,16 +354,16 @@ MasterPath::SampleResult MasterPath::Evaluate(float t, SampleSpace space, Cursor
     if (space == SampleSpace::world && !worldSpace) {
         // A point of the plane: two columns of the object's matrix and its translation.
         const glm::mat4& m = transform().localToWorldMatrix();
-        result.pos = glm::vec3(m[0]) * result.pos.x + glm::vec3(m[1]) * result.pos.y +
-                     glm::vec3(m[3]);
+        result.pos =
+            glm::vec3(m[0]) * result.pos.x + glm::vec3(m[1]) * result.pos.y + glm::vec3(m[3]);
     }
     return result;
 }
 
 // --- Projection --------------------------------------------------------------------------------
 
-MasterPath::ProjectToSegmentResult MasterPath::ProjectPointToSection(glm::vec3 p,
-                                                                     const CachedSection& sec) const {
+MasterPath::ProjectToSegmentResult
+MasterPath::ProjectPointToSection(glm::vec3 p, const CachedSection& sec) const {
     const glm::vec2 point(p);
     float best = kProjectionReach;
     ProjectToSegmentResult result;

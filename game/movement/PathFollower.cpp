@@ -215,7 +215,8 @@ void PathFollower::FixedUpdate() {
     const float dt = static_cast<float>(world().time().fixedDeltaTime);
     const float target = TargetSpeed();
     const float a = accelleration.Eval();
-    speed_ = speed_ < target ? std::min(target, speed_ + a * dt) : std::max(target, speed_ - a * dt);
+    speed_ =
+        speed_ < target ? std::min(target, speed_ + a * dt) : std::max(target, speed_ - a * dt);
     currentPos_ += reverseMove ? -speed_ * dt : speed_ * dt;
     const float moved = currentPos_;
     MasterPath* path = CurrentPath();
@@ -291,8 +292,8 @@ void PathFollower::TriggerEvents(const SwipeRange& range) {
     for (std::size_t i = 0; source && i < source->eventPoints.size(); ++i) {
         if (!InRange(source->eventPoints[i].positionOnPath, range, includeFrom))
             continue;
-        for (std::size_t k = 0; source && i < source->eventPoints.size() &&
-                                k < source->eventPoints[i].events.size();
+        for (std::size_t k = 0;
+             source && i < source->eventPoints.size() && k < source->eventPoints[i].events.size();
              ++k) {
             EventPoint& point = source->eventPoints[i];
             if (EventBase* event = point.events[k].get(); event && !event->isPendingDestroy()) {

@@ -75,8 +75,12 @@ public:
     // Event points do their work in the physics step.
     void SampleEvents() {}
 
-    static bool SmallerThan(float a, float b, bool includeB) { return a < b || (includeB && a == b); }
-    static bool GreaterThan(float a, float b, bool includeB) { return a > b || (includeB && a == b); }
+    static bool SmallerThan(float a, float b, bool includeB) {
+        return a < b || (includeB && a == b);
+    }
+    static bool GreaterThan(float a, float b, bool includeB) {
+        return a > b || (includeB && a == b);
+    }
 
     float currentPos() const { return currentPos_; }
     float speed() const { return speed_; }

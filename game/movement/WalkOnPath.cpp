@@ -64,7 +64,8 @@ void WalkOnPath::MoveToPositionOnPath(float t, float speed) {
     if (positionOnPath == t)
         return;
     const float gap = t - positionOnPath;
-    const float step = std::copysign(static_cast<float>(world().time().fixedDeltaTime) * speed, gap);
+    const float step =
+        std::copysign(static_cast<float>(world().time().fixedDeltaTime) * speed, gap);
     positionOnPath = std::abs(step) > std::abs(gap) ? t : positionOnPath + step;
     if (MasterPath* path = GetPath())
         transform().SetPosition(path->Sample(positionOnPath, MasterPath::SampleSpace::world).pos);

@@ -135,8 +135,8 @@ TEST_F(MasterPathTest, StraightPathSamplesAlongItsLineAndClampsBeyondItsEnds) {
         float t;
         glm::vec2 pos;
     };
-    const Case cases[] = {{-1, {0, 0}}, {0, {0, 0}}, {1, {1, 0}}, {2.5f, {2.5f, 0}},
-                          {4, {4, 0}},  {10, {4, 0}}};
+    const Case cases[] = {{-1, {0, 0}},      {0, {0, 0}}, {1, {1, 0}},
+                          {2.5f, {2.5f, 0}}, {4, {4, 0}}, {10, {4, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
         const MasterPath::SampleResult r = path->Sample(c.t, Space::local);
@@ -305,16 +305,21 @@ TEST_F(MasterPathTest, SamplingFromARememberedPlaceMatchesTheScanFromTheStart) {
     // A looped curve with a corner, a repeated point and a gentle arc.
     Point corner = At({4, 0});
     corner.type = PathData::ContorlPointType::Action;
-    MasterPath* path = NewPath({WithHandles({0, 0}, {0, -2}, {0, 2}), WithHandles({2, 3}, {0, 3}, {4, 3}),
-                                corner, corner, WithHandles({2, -2}, {4, -2}, {0, -2})},
-                               true);
+    MasterPath* path =
+        NewPath({WithHandles({0, 0}, {0, -2}, {0, 2}), WithHandles({2, 3}, {0, 3}, {4, 3}), corner,
+                 corner, WithHandles({2, -2}, {4, -2}, {0, -2})},
+                true);
     const float length = path->CachedPathLength();
     std::vector<float> distances;
-    for (float t = -0.5f; t < length + 0.5f; t += 0.07f) distances.push_back(t);
-    for (float t = length; t > 0; t -= 0.11f) distances.push_back(t);
+    for (float t = -0.5f; t < length + 0.5f; t += 0.07f)
+        distances.push_back(t);
+    for (float t = length; t > 0; t -= 0.11f)
+        distances.push_back(t);
     for (const auto& section : path->cachedSections)
-        for (const auto& p : section.points) distances.push_back(p.length);
-    for (const float t : {length * 0.9f, 0.1f, length * 0.5f, length, 0.0f}) distances.push_back(t);
+        for (const auto& p : section.points)
+            distances.push_back(p.length);
+    for (const float t : {length * 0.9f, 0.1f, length * 0.5f, length, 0.0f})
+        distances.push_back(t);
 
     MasterPath::Cursor cursor;
     for (const float t : distances) {
@@ -376,7 +381,8 @@ TEST_F(MasterPathTest, EventPointsSortByDistanceKeepingTies) {
     }
     path->SortEventPointsByPosOnPath();
     std::vector<float> order;
-    for (const EventPoint& p : path->eventPoints) order.push_back(p.cachedPosition.z);
+    for (const EventPoint& p : path->eventPoints)
+        order.push_back(p.cachedPosition.z);
     EXPECT_EQ(order, (std::vector<float>{5, 2, 4, 1, 3}));
     // The comparer never calls two points equal.
     const auto& p = path->eventPoints;

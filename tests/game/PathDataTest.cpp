@@ -53,7 +53,8 @@ protected:
     }
 
     engine::test::TestWorld tw;
-    std::unique_ptr<engine::test::TempDataRoot> root = std::make_unique<engine::test::TempDataRoot>();
+    std::unique_ptr<engine::test::TempDataRoot> root =
+        std::make_unique<engine::test::TempDataRoot>();
     // Keeps the assets the scene refers to.
     std::unique_ptr<engine::DataStore> store;
     std::vector<std::unique_ptr<engine::GameObject>> roots;
@@ -101,39 +102,54 @@ TEST_F(PathDataTest, BadPathDataNamesTheFileAndTheField) {
     };
     const std::string oneComponent = R"({"objects": [{"name": "Probe", "components": [)";
     const Case cases[] = {
-        {"no points", {withPath(R"({"type": "PathData", "controlPoints": []})"),
-                       scene(oneComponent + R"({"type": "MasterPath", "pathData": {"asset": "paths/probe"}}]}]})")},
+        {"no points",
+         {withPath(R"({"type": "PathData", "controlPoints": []})"),
+          scene(oneComponent +
+                R"({"type": "MasterPath", "pathData": {"asset": "paths/probe"}}]}]})")},
          "assets/paths/probe.json: /controlPoints: a path needs at least one control point"},
-        {"no list of points", {withPath(R"({"type": "PathData"})"),
-                               scene(oneComponent + R"({"type": "MasterPath", "pathData": {"asset": "paths/probe"}}]}]})")},
+        {"no list of points",
+         {withPath(R"({"type": "PathData"})"),
+          scene(oneComponent +
+                R"({"type": "MasterPath", "pathData": {"asset": "paths/probe"}}]}]})")},
          "assets/paths/probe.json: /controlPoints: a path needs at least one control point"},
-        {"a number beyond every float", {withPath(R"({"type": "PathData", "controlPoints": [{"pos": [1e999, 0]}]})"),
-                                          scene(oneComponent + R"({"type": "MasterPath", "pathData": {"asset": "paths/probe"}}]}]})")},
+        {"a number beyond every float",
+         {withPath(R"({"type": "PathData", "controlPoints": [{"pos": [1e999, 0]}]})"),
+          scene(oneComponent +
+                R"({"type": "MasterPath", "pathData": {"asset": "paths/probe"}}]}]})")},
          "assets/paths/probe.json: invalid JSON: number overflow parsing '1e999'"},
-        {"NaN", {withPath(R"({"type": "PathData", "controlPoints": [{"pos": [NaN, 0]}]})"),
-                 scene(oneComponent + R"({"type": "MasterPath", "pathData": {"asset": "paths/probe"}}]}]})")},
-         "assets/paths/probe.json: invalid JSON: parse error at line 1, column 49: syntax error while "
+        {"NaN",
+         {withPath(R"({"type": "PathData", "controlPoints": [{"pos": [NaN, 0]}]})"),
+          scene(oneComponent +
+                R"({"type": "MasterPath", "pathData": {"asset": "paths/probe"}}]}]})")},
+         "assets/paths/probe.json: invalid JSON: parse error at line 1, column 49: syntax error "
+         "while "
          "parsing value - invalid literal; last read: '\"pos\": [N'"},
-        {"a path without its points", {scene(oneComponent + R"({"type": "MasterPath"}]}]})")},
+        {"a path without its points",
+         {scene(oneComponent + R"({"type": "MasterPath"}]}]})")},
          "scenes/probe.json: /objects/0/components/0/pathData: a path needs its \"pathData\""},
-        {"a stored cache", {withPath(kLine),
-                            scene(oneComponent + R"({"type": "MasterPath", "pathData": {"asset": "paths/probe"},
+        {"a stored cache",
+         {withPath(kLine),
+          scene(oneComponent + R"({"type": "MasterPath", "pathData": {"asset": "paths/probe"},
                                                      "cachedSections": [{}]}]}]})")},
          "scenes/probe.json: /objects/0/components/0/cachedSections/0: the sections are built from "
          "the control points; leave \"cachedSections\" out"},
-        {"a path name nothing has", {withPath(kLine), scene(wave)},
+        {"a path name nothing has",
+         {withPath(kLine), scene(wave)},
          "scenes/probe.json: /objects/0/children/0/components/0/pathNames/1: no path named 'nope' "
          "on 'Probe' (its paths: 'swoop')"},
-        {"a name set by an instance", {withPath(kLine),
-             {"templates/flyer.json", R"({"name": "Flyer", "components": [{"type": "PathFollower"}]})"},
-             scene(R"({"objects": [{"name": "Probe", "components": [
+        {"a name set by an instance",
+         {withPath(kLine),
+          {"templates/flyer.json",
+           R"({"name": "Flyer", "components": [{"type": "PathFollower"}]})"},
+          scene(R"({"objects": [{"name": "Probe", "components": [
                  {"type": "MasterPath", "pathName": "swoop", "pathData": {"asset": "paths/probe"}}],
                  "children": [{"template": "flyer", "overrides": {".": {"PathFollower": {
                      "pathOwner": {"ref": ".."}, "pathNames": ["swop"]}}}}]}]})")},
          "scenes/probe.json: /objects/0/children/0/overrides/./PathFollower/pathNames/0: no path "
          "named 'swop' on 'Probe' (its paths: 'swoop')"},
-        {"no owner: the follower's own paths", {withPath(kLine),
-             scene(oneComponent + R"({"type": "PathFollower", "pathNames": ["swoop"]}]}]})")},
+        {"no owner: the follower's own paths",
+         {withPath(kLine),
+          scene(oneComponent + R"({"type": "PathFollower", "pathNames": ["swoop"]}]}]})")},
          "scenes/probe.json: /objects/0/components/0/pathNames/0: no path named 'swoop' on "
          "'Probe' (its paths: none)"},
     };

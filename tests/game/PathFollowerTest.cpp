@@ -135,8 +135,8 @@ TEST_F(PathFollowerTest, SpeedApproachesTheTargetByTheAcceleration) {
         float speed;
     };
     const Case cases[] = {
-        {1, 1000, 0, 1, 1},   {5, 64, 0, 1, 2},      {5, 64, 0, 2, 4},
-        {5, 64, 0, 3, 5},     {1, 64, 5, 1, 3},      {0, 32, 2, 3, 0},
+        {1, 1000, 0, 1, 1}, {5, 64, 0, 1, 2}, {5, 64, 0, 2, 4},
+        {5, 64, 0, 3, 5},   {1, 64, 5, 1, 3}, {0, 32, 2, 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.target << " from " << c.start << ", " << c.steps);
@@ -307,8 +307,8 @@ TEST_F(PathFollowerTest, JumpToControlPointGoesToTheStartOfItsSection) {
         const char* name;
         float position;
     };
-    const Case cases[] = {{false, "b", 3}, {false, "c", 6}, {false, "missing", 1.5f},
-                          {true, "a", 0},  {true, "c", 6}};
+    const Case cases[] = {
+        {false, "b", 3}, {false, "c", 6}, {false, "missing", 1.5f}, {true, "a", 0}, {true, "c", 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.name << (c.looped ? " looped" : " open"));
         GameObject* holder = tw->CreateGameObject("Holder");
@@ -333,8 +333,11 @@ TEST_F(PathFollowerTest, FacingTurnsTheDownwardAxisAlongTheTravel) {
         bool reverse;
         glm::vec2 down;
     };
-    const Case cases[] = {{1, false, {1, 0}}, {5, false, {0, 1}}, {9, false, {0, -1}},
-                          {1, true, {-1, 0}}, {5, true, {0, -1}}};
+    const Case cases[] = {{1, false, {1, 0}},
+                          {5, false, {0, 1}},
+                          {9, false, {0, -1}},
+                          {1, true, {-1, 0}},
+                          {5, true, {0, -1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.start << (c.reverse ? " reverse" : ""));
         GameObject* object = tw->CreateGameObject("Enemy");
@@ -486,17 +489,17 @@ TEST(WalkOnPath, StepsTowardsTheTracedPointAndLandsOnIt) {
         float from, to, speed, after;
     };
     // A step of 0.1 lands on a target 0.05 away, either way; a longer way takes a step.
-    const Case cases[] = {{3, 3.05f, 2, 3.05f}, {3, 2.95f, 2, 2.95f}, {3, 4, 2, 3.1f},
-                          {3, 2, 2, 2.9f},      {3, 3, 2, 3}};
+    const Case cases[] = {
+        {3, 3.05f, 2, 3.05f}, {3, 2.95f, 2, 2.95f}, {3, 4, 2, 3.1f}, {3, 2, 2, 2.9f}, {3, 3, 2, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
         walker->positionOnPath = c.from;
         walker->MoveToPositionOnPath(c.to, c.speed);
         EXPECT_FLOAT_EQ(walker->positionOnPath, c.after);
         if (c.from != c.to) {
-            EXPECT_NEAR(glm::length(glm::vec2(walker->transform().position()) -
-                                    glm::vec2(c.after, 3)),
-                        0.0f, 1e-5f);
+            EXPECT_NEAR(
+                glm::length(glm::vec2(walker->transform().position()) - glm::vec2(c.after, 3)),
+                0.0f, 1e-5f);
         }
     }
     // Without a mover on its object it does not move.
