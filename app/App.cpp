@@ -128,6 +128,7 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"holds", holds},
         {"won", OrNull(run.won)},            {"score", OrNull(run.score)},
         {"gold", OrNull(run.gold)},          {"diamonds", OrNull(run.diamonds)},
+        {"pathEvents", OrNull(run.pathEvents)},
     };
     std::cout << summary.dump() << std::endl;
 }

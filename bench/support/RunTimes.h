@@ -51,9 +51,9 @@ private:
     std::set<std::string> medians_;
 };
 
-// Reads the benchmark options from the command line and runs the benchmarks, reporting to
-// `reporter`; false, with nothing run, when an argument is no benchmark option.
-inline bool RunBenchmarks(int argc, char** argv, RunTimesReporter& reporter) {
+// Initialises Google Benchmark from the command line, runs the benchmarks it selects into
+// `reporter` and shuts it down. False, with nothing run, for an argument it does not know.
+inline bool RunBenchmarks(int& argc, char** argv, RunTimesReporter& reporter) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return false;

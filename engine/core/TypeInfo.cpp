@@ -34,6 +34,11 @@ void TypeInfo::RemapRefs(void* object, const RefRemapper& remapper) const {
     for (const auto& f : fields) f->Remap(object, remapper);
 }
 
+void TypeInfo::AfterRead(void* object, LoadContext& ctx) const {
+    if (base) base->AfterRead(object, ctx);
+    if (afterRead) afterRead(object, ctx);
+}
+
 namespace {
 std::map<std::string, TypeInfo*, std::less<>>& Types() {
     static std::map<std::string, TypeInfo*, std::less<>> types;

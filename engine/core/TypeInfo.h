@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -58,6 +59,10 @@ public:
     // Components and assets: a default-constructed instance.
     std::unique_ptr<Object> (*create)() = nullptr;
     std::vector<std::unique_ptr<FieldInfo>> fields;
+    // Runs after each reading of fields from data (the first one and every override), base
+    // types first, with the context at the object's place: for checks that span several fields
+    // and for state derived from them. Same `object` as FieldInfo::Read.
+    std::function<void(void* object, LoadContext& ctx)> afterRead;
 
     bool IsA(const TypeInfo& other) const;
     // Own fields first, then the base chain; exact name match.
@@ -66,6 +71,8 @@ public:
     std::vector<const FieldInfo*> AllFields() const;
     void CopyFields(void* dst, const void* src) const;
     void RemapRefs(void* object, const RefRemapper& remapper) const;
+    // Calls the afterRead of this type and of its bases, base types first.
+    void AfterRead(void* object, LoadContext& ctx) const;
 };
 
 // All registered types by name. Types register from static initialisers in their source files.

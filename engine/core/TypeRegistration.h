@@ -20,6 +20,21 @@ class DataAsset;
 
 namespace detail {
 
+// The record a type-erased field or check works on: objects are passed as Object*, plain records
+// as themselves.
+template <class C>
+C* FieldSelf(void* object) {
+    if constexpr (std::derived_from<C, Object>)
+        return static_cast<C*>(static_cast<Object*>(object));
+    else
+        return static_cast<C*>(object);
+}
+
+template <class C>
+const C* FieldSelf(const void* object) {
+    return FieldSelf<C>(const_cast<void*>(object));
+}
+
 // Defined with the JSON codecs in engine/data/Reflect.h: a field can only be added where those
 // are visible.
 template <class C, class V> class MemberField;
@@ -45,6 +60,13 @@ public:
     TypeBuilder& Field(std::string name, V T::*member, Bound bound) {
         type_.fields.push_back(std::make_unique<detail::BoundedMemberField<T, V, Bound>>(
             std::move(name), member, bound));
+        return *this;
+    }
+    // `(object.*check)(ctx)` after the fields were read from data (see TypeInfo::afterRead).
+    TypeBuilder& AfterRead(void (T::*check)(LoadContext&)) {
+        type_.afterRead = [check](void* object, LoadContext& ctx) {
+            (detail::FieldSelf<T>(object)->*check)(ctx);
+        };
         return *this;
     }
     TypeBuilder& ExecutionOrder(int order) {

@@ -134,8 +134,9 @@ nlohmann::json DataStore::ReadFile(const LoadContext& ctx) const {
         ctx.Fail("cannot open the file");
     try {
         return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag; keep line and column.
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers too large for a double ("1e999") alike. Drop the library's
+        // "[json.exception.parse_error.101] " tag; keep line and column.
         std::string_view what = e.what();
         if (const auto end = what.find("] "); what.starts_with('[') && end != what.npos)
             what.remove_prefix(end + 2);

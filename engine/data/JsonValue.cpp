@@ -149,6 +149,7 @@ void ReadFields(const TypeInfo& type, void* object, const nlohmann::json& fields
             ctx.Fail("unknown field '" + key + "' in " + type.name);
         field->Read(object, item, ctx);
     }
+    type.AfterRead(object, ctx);
 }
 
 void ReadValue(const nlohmann::json& value, bool& out, LoadContext& ctx) {

@@ -84,7 +84,8 @@ void RejectUnknownKeys(const nlohmann::json& object, std::initializer_list<std::
                        LoadContext& ctx);
 // Reads the fields of a reflected type from a JSON object: each key names a field (searched
 // through the base types too); keys in `reserved` belong to the caller and are skipped.
-// `object` is what FieldInfo expects: the Object subobject of components and assets.
+// `object` is what FieldInfo expects: the Object subobject of components and assets. Then the
+// type's afterRead checks run (TypeInfo::AfterRead).
 void ReadFields(const TypeInfo& type, void* object, const nlohmann::json& fields, LoadContext& ctx,
                 std::initializer_list<std::string_view> reserved = {});
 

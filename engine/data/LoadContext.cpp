@@ -152,6 +152,15 @@ void LoadContext::ResolvePathRefs(std::span<GameObject* const> roots) {
         AssignTarget(r.slot, *object, r.component, r.pointer, "'" + r.path + "'");
     }
     pathRefs_.clear();
+    // A check may not register another; the list is taken first all the same.
+    const auto checks = std::move(resolvedChecks_);
+    resolvedChecks_.clear();
+    for (const auto& [pointer, check] : checks)
+        check(*this, pointer);
+}
+
+void LoadContext::AfterResolve(ResolvedCheck check) {
+    resolvedChecks_.emplace_back(pointer(), std::move(check));
 }
 
 void LoadContext::AssignTarget(const RefSlot& slot, GameObject& object, std::string_view component,

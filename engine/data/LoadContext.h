@@ -2,11 +2,13 @@
 
 #include <concepts>
 #include <cstddef>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/DataError.h"
@@ -98,8 +100,14 @@ public:
     void ReadRef(const nlohmann::json& value, const RefSlot& slot);
 
     // Resolves the references read by path once every object of the file exists; `roots` are
-    // the file's root objects, which "/Root/Child" paths start from.
+    // the file's root objects, which "/Root/Child" paths start from. Then runs the checks
+    // registered with AfterResolve, in order.
     void ResolvePathRefs(std::span<GameObject* const> roots);
+    // A check that needs the file's references (what a field points at): it runs once they are
+    // resolved, given the pointer of the place it was registered at, and reports through FailAt.
+    // References to templates still being built are null then.
+    using ResolvedCheck = std::function<void(const LoadContext& ctx, std::string_view pointer)>;
+    void AfterResolve(ResolvedCheck check);
 
     // What a reference to `object` yields: the named component on it, else its Transform when
     // the slot wants one, else the object itself. Stored into the slot, checking its type;
@@ -127,6 +135,7 @@ private:
     std::vector<std::string> path_; // escaped pointer tokens
     GameObject* holder_ = nullptr;
     std::vector<PathRef> pathRefs_;
+    std::vector<std::pair<std::string, ResolvedCheck>> resolvedChecks_;
 };
 
 } // namespace engine

@@ -15,6 +15,9 @@
 // A field may declare the values it admits (engine/data/FieldBound.h):
 // r.Field("period", &Mover::period, engine::Above(0)).
 //
+// A type may check what spans several fields, or derive state from them, once they are read:
+// r.AfterRead(&Path::Rebuild), with `void Rebuild(engine::LoadContext& ctx)` (ctx.Fail reports).
+//
 // Plain records use ENGINE_RECORD(T) in the class and ENGINE_REFLECT_RECORD(T, r) in the source.
 
 #include <concepts>
@@ -28,19 +31,6 @@
 #include "engine/data/JsonValue.h"
 
 namespace engine::detail {
-
-template <class C>
-C* FieldSelf(void* object) {
-    if constexpr (std::derived_from<C, Object>)
-        return static_cast<C*>(static_cast<Object*>(object));
-    else
-        return static_cast<C*>(object);
-}
-
-template <class C>
-const C* FieldSelf(const void* object) {
-    return FieldSelf<C>(const_cast<void*>(object));
-}
 
 template <class C, class V> class MemberField : public FieldInfo {
 public:

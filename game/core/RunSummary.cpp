@@ -22,6 +22,7 @@ RunSummary RunSummary::Collect() {
         return summary;
     summary.level = level->id;
     summary.won = manager->lastLevelWon();
+    summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     summary.score = LevelStatistics::Instance().baseScore *
                     manager->GetLevelScoreMulti(level, manager->currentLevelDifficulty);
     if (const LevelInfo* info = LevelInfo::Find()) {

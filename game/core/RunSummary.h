@@ -22,6 +22,8 @@ struct RunSummary {
     std::optional<int> score;
     std::optional<std::uint32_t> gold;
     std::optional<std::uint32_t> diamonds;
+    // Events fired by path followers in the level.
+    std::optional<int> pathEvents;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();

@@ -23,6 +23,7 @@ void LevelStatistics::Clear() {
     s.totalWingmanCount = 0;
     s.stars = 0;
     s.diamonds = 0;
+    s.pathEventsFired = 0;
 }
 
 void LevelStatistics::AddEnemyAlive() {
@@ -54,6 +55,9 @@ void LevelStatistics::AddWingmanSaved() {
 }
 void LevelStatistics::PlayerHurted() {
     Instance().playerHurted = true;
+}
+void LevelStatistics::AddPathEventFired() {
+    ++Instance().pathEventsFired;
 }
 void LevelStatistics::AddBossCoreSpawned() {
     ++Instance().bossCoreSpawned;

@@ -25,6 +25,8 @@ public:
     int baseScore = 0;
     int onScreenEnemyCount = 0;
     bool justAddScore = false;
+    // Events fired by path followers passing path points.
+    int pathEventsFired = 0;
 
     static LevelStatistics& Instance();
 
@@ -42,6 +44,7 @@ public:
     static void PlayerHurted();
     static void AddBossCoreSpawned();
     static void AddBossCoreKilled();
+    static void AddPathEventFired();
     // Both saturate at the largest value instead of wrapping.
     static void AddStars(std::uint32_t amount);
     static void AddDiamonds(std::uint32_t amount);

@@ -149,6 +149,46 @@ ENGINE_REFLECT(DataTestCodecs, Component, r) {
     r.Field("nothing", &C::nothing);
 }
 
+// Notes its checks after reading: what the fields held, base part first, and then what its
+// reference pointed at once the file's references were resolved.
+std::vector<std::string>& CheckJournal() {
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+class DataTestCheckedBase : public Behaviour {
+    ENGINE_OBJECT(DataTestCheckedBase)
+public:
+    int a = 0;
+    void CheckBase(LoadContext& ctx) {
+        CheckJournal().push_back("base a=" + std::to_string(a) + " at " + ctx.pointer());
+    }
+};
+ENGINE_REFLECT(DataTestCheckedBase, Behaviour, r) {
+    r.Field("a", &DataTestCheckedBase::a).AfterRead(&DataTestCheckedBase::CheckBase);
+}
+
+class DataTestChecked : public DataTestCheckedBase {
+    ENGINE_OBJECT(DataTestChecked)
+public:
+    int b = 0;
+    Ref<GameObject> other;
+    void Check(LoadContext& ctx) {
+        CheckJournal().push_back("b=" + std::to_string(b) + " other=" +
+                                 (other ? other->name() : "none"));
+        ctx.AfterResolve([this](const LoadContext& c, std::string_view pointer) {
+            CheckJournal().push_back("resolved other=" + (other ? other->name() : "none") +
+                                     " at " + std::string(pointer));
+            if (b < 0)
+                c.FailAt(std::string(pointer) + "/b", "must not be negative with another");
+        });
+    }
+};
+ENGINE_REFLECT(DataTestChecked, DataTestCheckedBase, r) {
+    r.Field("b", &DataTestChecked::b).Field("other", &DataTestChecked::other);
+    r.AfterRead(&DataTestChecked::Check);
+}
+
 // A private data folder with a small project: layers Default/Player/Enemy, tags Player/Enemy,
 // scenes Good, Bad and Gone (whose file never exists).
 class DataLoad : public ::testing::Test {
@@ -349,6 +389,30 @@ TEST_F(DataLoad, InstanceCopiesTheTemplateWithOverridesAppliedBeforeAnyHook) {
     EXPECT_FLOAT_EQ(store.Template("enemies/drone")->GetComponent<DataTestMover>()->speed, 4)
         << "overrides change the copy only";
     EXPECT_THAT(AwakeJournal(), ::testing::IsSupersetOf({"Leader:6", "Gun:7", "Drone:4"}));
+}
+
+TEST_F(DataLoad, ChecksRunAfterEachReadingAndOnceTheReferencesAreResolved) {
+    Write("templates/checked.json", R"({"name": "Checked", "components": [
+        {"type": "DataTestChecked", "a": 1, "b": 2, "other": {"ref": "Target"}}],
+        "children": [{"name": "Target"}]})");
+    Write("scenes/good.json", R"({"objects": [{"template": "checked",
+        "overrides": {".": {"DataTestChecked": {"b": 3}}}}]})");
+    Write("scenes/bad.json", R"({"objects": [{"template": "checked",
+        "overrides": {".": {"DataTestChecked": {"b": -1}}}}]})");
+    DataStore& store = Store();
+    CheckJournal().clear();
+    store.BuildScene(tw.world(), "Good");
+    // The template's reading, then the override's on the copy (whose reference points at the
+    // copy's child).
+    EXPECT_EQ(CheckJournal(), (std::vector<std::string>{
+                                  "base a=1 at /components/0", "b=2 other=none",
+                                  "resolved other=Target at /components/0",
+                                  "base a=1 at /objects/0/overrides/./DataTestChecked",
+                                  "b=3 other=Target",
+                                  "resolved other=Target at /objects/0/overrides/./DataTestChecked"}));
+    EXPECT_EQ(ErrorOf([&] { store.BuildScene(tw.world(), "Bad"); }),
+              "scenes/bad.json: /objects/0/overrides/./DataTestChecked/b: must not be negative "
+              "with another");
 }
 
 TEST_F(DataLoad, TemplatesMayReferToEachOtherInCycles) {

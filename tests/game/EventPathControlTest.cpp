@@ -36,7 +36,7 @@ public:
     }
     void JumpTo(float p) override { position = p; }
 };
-ENGINE_REFLECT(PathControlTestFollower, engine::Behaviour, r) {}
+ENGINE_REFLECT(PathControlTestFollower, PathFollower, r) {}
 
 class EventPathControlTest : public ::testing::Test {
 protected:

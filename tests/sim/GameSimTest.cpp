@@ -402,6 +402,9 @@ TEST_F(VexaProgram, ALevelStartedByItsSceneNameRunsToItsEndAndTheSummaryShowsThe
     EXPECT_EQ(hold["by"], nlohmann::json::array({"Core"}));
     EXPECT_EQ(hold["resumedAt"], hold["stoppedAt"]);
     EXPECT_GT(hold["resumedTime"].get<double>() - hold["stoppedTime"].get<double>(), 20.0);
+    // Waves fly paths: the five divers speed up at the bottom of their dive, and the two
+    // orbiting drones leave when they come round to the top, each once.
+    EXPECT_EQ(summary["pathEvents"], 7);
     // The coins the fighter flew through were paid into the save file.
     EXPECT_GT(summary["gold"].get<int>(), 0);
     EXPECT_EQ(nlohmann::json::parse(File("Game.dat"))["gold"], summary["gold"]);
