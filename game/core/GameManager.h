@@ -41,6 +41,12 @@ class ObjectPoolManager;
 // the game from boot to the menus, into a level, through its end and rewards, and back. It
 // owns the save record and the settings and holds the state of the level being played.
 // Everything else reaches it through `Instance`.
+//
+// Its members are defined by topic: GameManager.cpp (fields, creation and removal),
+// GameManagerSettings.cpp (files and settings), GameManagerFlow.cpp (menus, level loading and
+// start, resurrection, restarts, combo announcements), GameManagerRewards.cpp (pickups, the
+// level's end and rewards, task queries), GameManagerSocial.cpp (the game service),
+// GameManagerItems.cpp (fighter and item look-ups), GameManagerLua.cpp (Lua globals).
 class GameManager : public engine::Behaviour {
     ENGINE_OBJECT(GameManager)
 public:
@@ -236,7 +242,7 @@ public:
     int FightersCount() const;
     const std::vector<engine::Ref<FighterDescription>>& GetFighters() const { return fighters; }
     const ItemDatabase& itemDatabase() const { return itemDatabase_; }
-    // (GameManagerItems.cpp) The item's tier; 0 without such an item.
+    // The item's tier; 0 without such an item.
     int GetItemTier(std::string_view itemID) const;
     // The first item of the type marked as the icon of an empty slot, or null.
     const PlayerItem* GetDefaultIconItem(ELoadoutType type) const;

@@ -1,15 +1,19 @@
-// The game manager's item, price and text look-ups.
+// The game manager's fighter, item, price and text look-ups.
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "game/buffs/PrincipleBuff.h"
 #include "game/core/GameManager.h"
 #include "game/loadout/Loadout.h"
+#include "game/persistence/FighterDescription.h"
 #include "game/persistence/GameDataModel.h"
 #include "game/persistence/Prices.h"
 
 namespace Vexa {
+
+// ---- Items -------------------------------------------------------------------------------------
 
 int GameManager::GetItemTier(std::string_view itemID) const {
     const PlayerItem* item = itemDatabase_.GetItemByID(itemID, true);
@@ -70,6 +74,37 @@ const PrincipleBuff* GameManager::GetPrincipleBuff(std::string_view id) const {
         if (upgrade && upgrade->id == id)
             return upgrade.get();
     return nullptr;
+}
+
+// ---- Fighters ----------------------------------------------------------------------------------
+
+std::string GameManager::CurrentFighterID() const {
+    return gameData ? gameData->selectedFighter.value_or("") : std::string();
+}
+
+const FighterDescription* GameManager::GetFighterDesc(std::string_view id) const {
+    for (const auto& desc : fighters)
+        if (desc && desc->id == id)
+            return desc.get();
+    return nullptr;
+}
+
+const FighterDescription* GameManager::GetFighterDesc(int idx, bool skipUnpublished) const {
+    if (idx < 0)
+        return nullptr;
+    for (const auto& desc : fighters) {
+        if (!desc || (skipUnpublished && !desc->published))
+            continue;
+        if (idx-- == 0)
+            return desc.get();
+    }
+    return nullptr;
+}
+
+int GameManager::FightersCount() const {
+    return static_cast<int>(std::count_if(fighters.begin(), fighters.end(), [](const auto& desc) {
+        return desc && desc->published;
+    }));
 }
 
 } // namespace Vexa

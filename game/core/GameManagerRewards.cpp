@@ -1,0 +1,166 @@
+// The game manager's level end: pickups, the tasks a level records, its rewards, and the score
+// multiplier and difficulty gate that the tasks give.
+
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/log/Log.h"
+#include "game/core/Currency.h"
+#include "game/core/LevelDesc.h"
+#include "game/level/LevelInfo.h"
+#include "game/level/LevelStatistics.h"
+#include "game/persistence/GameDataModel.h"
+#include "game/ui/GameOverUI.h"
+#include "game/ui/WindowManager.h"
+
+namespace Vexa {
+
+namespace {
+
+constexpr const char* kWinWindow = "PlayerWinWindow";
+constexpr const char* kDeadWindow = "PlayerDeadWindow";
+
+// The four tasks in the order the score multiplier and the difficulty gate count them.
+constexpr std::array<std::string_view, 4> kScoreTasks = {
+    GameManager::kAllEnemy, GameManager::kAllBossCore, GameManager::kUntouched,
+    GameManager::kAllWingman};
+
+} // namespace
+
+// ---- Pickups and the level's end ---------------------------------------------------------------
+
+void GameManager::OnPlayerPickedLoadout(const PlayerItem* item) {
+    if (!item)
+        throw std::invalid_argument("null item picked");
+    auto& picked = levelResult.pickedItems;
+    if (std::find(picked.begin(), picked.end(), item) == picked.end())
+        picked.push_back(item);
+}
+
+void GameManager::OnPlayerPickedCoins(std::uint32_t amount) {
+    LevelStatistics::AddStars(amount);
+}
+
+void GameManager::OnPlayerPickedDiamonds(std::uint32_t amount) {
+    LevelStatistics::AddDiamonds(amount);
+}
+
+void GameManager::ShowLevelFinishUI(bool playerDead, float waitTime) {
+    if (windowManager &&
+        (windowManager->FindWindow(kWinWindow) || windowManager->FindWindow(kDeadWindow)))
+        return;
+    StartCoroutine(FinishRoutine(playerDead, waitTime));
+}
+
+engine::Routine GameManager::FinishRoutine(bool playerDead, float waitTime) {
+    const LevelInfo* info = LevelInfo::Instance();
+    const bool won = info && info->progress >= info->Height() && !playerDead;
+    lastLevelWon_ = won;
+    OnLevelFinished(won);
+    if (won && currentLevelDesc)
+        SocialUploadProgress(currentLevelDesc->iosAchievementID, currentLevelDesc->GPAchievementID,
+                             1.0);
+    const char* windowName = won ? kWinWindow : kDeadWindow;
+    if (windowManager && !windowManager->FindWindow(windowName))
+        if (engine::GameObject* window = windowManager->OpenWindow(windowName))
+            if (auto* gameOver = window->GetComponentInChildren<GameOverUI>(true))
+                gameOver->waitTime = waitTime;
+    co_await engine::NextFrame();
+    ClaimLevelRewards();
+    co_await engine::NextFrame();
+}
+
+void GameManager::RecordMissionTask(std::string_view task) {
+    const LevelDesc* level = currentLevelDesc.get();
+    if (!level || !gameData)
+        return;
+    if (!gameData->IsMissionTaskComplete(level->id, currentLevelDifficulty, task))
+        levelResult.firstTimeMissionCompletes.emplace_back(task);
+    gameData->SetMissionTaskComplete(level->id, currentLevelDifficulty, task);
+}
+
+void GameManager::OnLevelFinished(bool gameWin) {
+    playedOneLevel = true;
+    isGaming = false;
+    if (!currentLevelDesc)
+        engine::Log::Error("level finished without a level description");
+    const LevelStatistics& stats = LevelStatistics::Instance();
+    if (stats.enemyKilled >= stats.totalEnemyCount)
+        RecordMissionTask(kAllEnemy);
+    if (!stats.playerHurted)
+        RecordMissionTask(kUntouched);
+    if (stats.wingmanSaved >= stats.totalWingmanCount)
+        RecordMissionTask(kAllWingman);
+    if (stats.bossCoreKilled >= stats.totalBossCore)
+        RecordMissionTask(kAllBossCore);
+    if (!gameWin || !currentLevelDesc || !gameData)
+        return;
+    for (const auto& next : currentLevelDesc->nextLevel)
+        if (next) {
+            gameData->UnlockLevel(next->id);
+            break;
+        }
+}
+
+void GameManager::ClaimLevelRewards() {
+    if (!gameData)
+        return;
+    for (const PlayerItem* item : levelResult.pickedItems) {
+        engine::Log::Info("[Level Finished with Win] Unlocked item: {0}", item->id);
+        gameData->UnlockItem(item->id);
+    }
+    levelResult.pickedItems.clear();
+    const LevelStatistics& stats = LevelStatistics::Instance();
+    engine::Log::Info("[Level Finished with Win] Add FreeGold: {0}", stats.stars);
+    AddGold(SaturatingMul(stats.stars, UpdateDoubleCoinsBonus()));
+    if (levelResult.enableSuperCardCoinBoost)
+        AddGold(static_cast<std::uint32_t>(std::floor(static_cast<float>(stats.stars) * 0.5f)));
+    gameData->AddDiamond(stats.diamonds);
+    // Saved now, so the level's rewards survive the app being killed on the end screen.
+    SaveConfig();
+}
+
+void GameManager::ClaimLevelAdRewards() {
+    if (!gameData)
+        return;
+    AddGold(SaturatingMul(LevelStatistics::Instance().stars, UpdateDoubleCoinsBonus()));
+    if (GameOverUI::instance)
+        GameOverUI::instance->OnAdRewardClaimed();
+    SaveConfig();
+}
+
+std::uint32_t GameManager::UpdateDoubleCoinsBonus() const {
+    return gameData && gameData->doubleCoins ? 2u : 1u;
+}
+
+void GameManager::AddGold(std::uint32_t n) {
+    if (gameData)
+        gameData->AddGold(n);
+}
+
+// ---- Queries -----------------------------------------------------------------------------------
+
+int GameManager::GetLevelScoreMulti(const LevelDesc* level, int difficulty) const {
+    int complete = 0;
+    if (level && gameData)
+        for (std::string_view task : kScoreTasks)
+            if (gameData->IsMissionTaskComplete(level->id, difficulty, task))
+                ++complete;
+    return 1 + 5 * difficulty + complete;
+}
+
+int GameManager::GetMaxDifficultyOfLevel(const LevelDesc* level) const {
+    if (!level || !gameData)
+        return 0;
+    for (int d = 0; d < 2; ++d)
+        for (std::string_view task : kScoreTasks)
+            if (!gameData->IsMissionTaskComplete(level->id, d, task))
+                return d;
+    return 2;
+}
+
+} // namespace Vexa
