@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/DataRoot.h"
 #include "engine/core/World.h"
 #include "engine/data/DataStore.h"
 #include "engine/log/Log.h"
@@ -21,15 +22,9 @@ namespace {
 
 using Vexa::ELoadoutSlot;
 
-std::filesystem::path DataRoot() {
-    if (const char* root = std::getenv("VEXA_DATA_ROOT"); root && *root)
-        return root;
-    return VEXA_SOURCE_DATA_DIR;
-}
-
 struct Fixture {
     engine::World world;
-    engine::DataStore store{world, DataRoot()};
+    engine::DataStore store{world, bench::DataRoot()};
     Vexa::MemoryItemDatabase database;
     Vexa::GameDataModel record;
     std::vector<std::string> ids;

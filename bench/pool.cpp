@@ -2,9 +2,12 @@
 // making it with Instantiate and removing it with DestroyImmediate. Prints the time of each, the
 // ratio, and the heap allocations per take + give back in steady state (counted by the replaced
 // global operator new of bench/support/AllocationCounter.h).
+// Then the same for the game's own templates (kRealTemplates), each in a world with the game's
+// services (headless), one line per template: `pool <template> <ratio>x allocs=<n>`.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -12,14 +15,18 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/Services.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/DataRoot.h"
 #include "bench/support/RunTimes.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/DataStore.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
 #include "game/pool/IPoolAware.h"
@@ -101,6 +108,21 @@ void Record(benchmark::State& state, const std::string& name, long long before) 
     state.counters["allocs"] = per;
 }
 
+// Fills `pool` to `copies` and has every copy out during a frame twice.
+void WarmUp(engine::World& world, Vexa::ObjectPool& pool, int copies) {
+    pool.PreAlloc(copies);
+    std::vector<engine::GameObject*> out;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < copies; ++i)
+            out.push_back(pool.GetObjectFromPool());
+        world.Tick(1.0 / 60);
+        for (engine::GameObject* copy : out)
+            pool.ReturnObjectToPool(copy);
+        out.clear();
+        world.Tick(1.0 / 60);
+    }
+}
+
 // A world with a manager and a pool of the template, filled and warmed up: every copy has been
 // out during a frame, so it has started and joins the update lists whenever it is active, as
 // copies in play do. `others`: objects with a moving part made after the pool was filled (a
@@ -113,17 +135,7 @@ struct Fixture {
     std::shared_ptr<Vexa::ObjectPool> pool = manager->GetPool(tmpl.get());
 
     explicit Fixture(int copies = 10, int others = 0) {
-        pool->PreAlloc(copies);
-        std::vector<engine::GameObject*> out;
-        for (int round = 0; round < 2; ++round) {
-            for (int i = 0; i < copies; ++i)
-                out.push_back(pool->GetObjectFromPool());
-            world.Tick(1.0 / 60);
-            for (engine::GameObject* copy : out)
-                pool->ReturnObjectToPool(copy);
-            out.clear();
-            world.Tick(1.0 / 60);
-        }
+        WarmUp(world, *pool, copies);
         for (int i = 0; i < others; ++i)
             world.CreateGameObject("Other")->AddComponent<BenchPart>();
         world.Tick(1.0 / 60);
@@ -132,16 +144,34 @@ struct Fixture {
 
 const glm::vec3 kMuzzle{1, 2, 0};
 
-void BM_PoolTakeGiveBack(benchmark::State& state) {
-    Fixture f;
+// The timed loops shared by the bench template and the game's: a take placed at the muzzle and
+// turned, given straight back; and the same made and removed.
+void TakeGiveBack(benchmark::State& state, Vexa::ObjectPool& pool, const std::string& run) {
     const glm::quat turned = engine::Transform::EulerZ(30);
     const long long before = bench::allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
-        engine::GameObject* copy = f.pool->GetObjectFromPool(kMuzzle, turned);
+        engine::GameObject* copy = pool.GetObjectFromPool(kMuzzle, turned);
         benchmark::DoNotOptimize(copy);
-        f.pool->ReturnObjectToPool(copy);
+        pool.ReturnObjectToPool(copy);
     }
-    Record(state, "BM_PoolTakeGiveBack", before);
+    Record(state, run, before);
+}
+
+void InstantiateDestroy(benchmark::State& state, engine::World& world,
+                        const engine::GameObject& tmpl, const std::string& run) {
+    const glm::quat turned = engine::Transform::EulerZ(30);
+    const long long before = bench::allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        engine::GameObject* copy = world.Instantiate(tmpl, kMuzzle, turned);
+        benchmark::DoNotOptimize(copy);
+        world.DestroyImmediate(copy);
+    }
+    Record(state, run, before);
+}
+
+void BM_PoolTakeGiveBack(benchmark::State& state) {
+    Fixture f;
+    TakeGiveBack(state, *f.pool, "BM_PoolTakeGiveBack");
 }
 BENCHMARK(BM_PoolTakeGiveBack)->Unit(benchmark::kNanosecond);
 
@@ -161,28 +191,25 @@ void BM_PoolDeferredTakeGiveBack(benchmark::State& state) {
 BENCHMARK(BM_PoolDeferredTakeGiveBack)->Unit(benchmark::kNanosecond);
 
 // The engine's share of a take and a give back: switching a copy off and on, nothing else.
-void BM_ActivateDeactivate(benchmark::State& state) {
-    Fixture f;
-    engine::GameObject* copy = f.pool->GetObjectFromPool();
+void ActivateDeactivate(benchmark::State& state, Vexa::ObjectPool& pool, const std::string& run) {
+    engine::GameObject* copy = pool.GetObjectFromPool();
     const long long before = bench::allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         copy->SetActive(false);
         copy->SetActive(true);
     }
-    Record(state, "BM_ActivateDeactivate", before);
+    Record(state, run, before);
+}
+
+void BM_ActivateDeactivate(benchmark::State& state) {
+    Fixture f;
+    ActivateDeactivate(state, *f.pool, "BM_ActivateDeactivate");
 }
 BENCHMARK(BM_ActivateDeactivate)->Unit(benchmark::kNanosecond);
 
 void BM_InstantiateDestroy(benchmark::State& state) {
     Fixture f;
-    const glm::quat turned = engine::Transform::EulerZ(30);
-    const long long before = bench::allocations.load(std::memory_order_relaxed);
-    for (auto _ : state) {
-        engine::GameObject* copy = f.world.Instantiate(*f.tmpl, kMuzzle, turned);
-        benchmark::DoNotOptimize(copy);
-        f.world.DestroyImmediate(copy);
-    }
-    Record(state, "BM_InstantiateDestroy", before);
+    InstantiateDestroy(state, f.world, *f.tmpl, "BM_InstantiateDestroy");
 }
 BENCHMARK(BM_InstantiateDestroy)->Unit(benchmark::kNanosecond);
 
@@ -227,16 +254,90 @@ void BM_InstantiateVolley(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateVolley)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The game's templates that are taken from pools in play, by path under data/templates.
+// Projectile templates go here as they are added.
+constexpr std::array<const char*, 3> kRealTemplates{
+    "pickups/coin",
+    "pickups/diamond",
+    "levels/common/drone",
+};
+
+// A world with the game's services and data, and a warmed-up pool of the template at `path`.
+// A template whose root is not poolable (an enemy) gets a pool of its own, outside the manager.
+struct RealFixture {
+    engine::World world;
+    engine::DataStore store{world, bench::DataRoot()};
+    engine::GameObject* tmpl = nullptr;
+    std::shared_ptr<Vexa::ObjectPool> pool;
+
+    explicit RealFixture(const std::string& path) {
+        Vexa::InstallServices(world, Vexa::ServiceOptions{.headless = true}, bench::DataRoot());
+        store.LoadProject();
+        tmpl = store.Template(path);
+        if (!tmpl)
+            throw std::runtime_error("templates/" + path + ".json: no root");
+        auto* manager =
+            world.CreateGameObject("GameManager")->AddComponent<Vexa::ObjectPoolManager>();
+        pool = manager->GetPool(tmpl);
+        if (!pool) {
+            pool = Vexa::ObjectPool::Create(tmpl);
+            pool->InitialPool();
+        }
+        WarmUp(world, *pool, 10);
+        world.Tick(1.0 / 60);
+    }
+};
+
+// The fixture, or null with the run skipped when the template cannot be loaded (a data error,
+// or a listed template not in this data folder).
+std::unique_ptr<RealFixture> MakeRealFixture(benchmark::State& state, const std::string& path) {
+    try {
+        return std::make_unique<RealFixture>(path);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return nullptr;
+    }
+}
+
+std::string PoolRun(const std::string& path) {
+    return "BM_PoolTakeGiveBack/" + path;
+}
+std::string ActivateRun(const std::string& path) {
+    return "BM_ActivateDeactivate/" + path;
+}
+std::string InstantiateRun(const std::string& path) {
+    return "BM_InstantiateDestroy/" + path;
+}
+
+void RegisterRealTemplates() {
+    for (const char* name : kRealTemplates) {
+        const std::string path = name;
+        benchmark::RegisterBenchmark(PoolRun(path).c_str(), [path](benchmark::State& state) {
+            if (auto f = MakeRealFixture(state, path))
+                TakeGiveBack(state, *f->pool, PoolRun(path));
+        })->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark(ActivateRun(path).c_str(), [path](benchmark::State& state) {
+            if (auto f = MakeRealFixture(state, path))
+                ActivateDeactivate(state, *f->pool, ActivateRun(path));
+        })->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark(InstantiateRun(path).c_str(), [path](benchmark::State& state) {
+            if (auto f = MakeRealFixture(state, path))
+                InstantiateDestroy(state, f->world, *f->tmpl, InstantiateRun(path));
+        })->Unit(benchmark::kNanosecond);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     engine::Log::RemoveSink(engine::Log::stderrSink());
+    RegisterRealTemplates();
     bench::RunTimesReporter reporter;
     if (!bench::RunBenchmarks(argc, argv, reporter))
         return 1;
 
-    const auto time = [&](const char* name) { return reporter.Of(name); };
-    const auto allocs = [&](const char* name) {
+    const auto time = [&](const std::string& name) { return reporter.Of(name); };
+    const auto allocs = [&](const std::string& name) {
         const auto it = gAllocsPerIteration.find(name);
         return it == gAllocsPerIteration.end() ? 0.0 : it->second;
     };
@@ -265,5 +366,20 @@ int main(int argc, char** argv) {
                     " volley among 1,000 %.1fx); target >= 20x\n",
                     plain / pooled, plain / deferred, plainVolley / poolVolley,
                     plainCrowd / poolCrowd);
+
+    std::printf("\nthe game's templates, ns: pool take + give back (of which engine SetActive off"
+                " + on), Instantiate + DestroyImmediate\n");
+    for (const char* name : kRealTemplates)
+        std::printf("%-44s %8.1f (%6.1f) %8.1f\n", name, time(PoolRun(name)),
+                    time(ActivateRun(name)), time(InstantiateRun(name)));
+    std::printf("Instantiate+Destroy / pool take + give back; target >= 20x, allocs=0\n");
+    for (const char* name : kRealTemplates) {
+        const double taken = time(PoolRun(name));
+        const double made = time(InstantiateRun(name));
+        if (taken > 0 && made > 0)
+            std::printf("pool %s %.1fx allocs=%g\n", name, made / taken, allocs(PoolRun(name)));
+        else
+            std::printf("pool %s not measured\n", name);
+    }
     return 0;
 }

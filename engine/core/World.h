@@ -15,6 +15,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/BehaviourList.h"
+#include "engine/core/CastCache.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
@@ -63,8 +64,10 @@ public:
     WorldSystem* AddSystem(std::unique_ptr<WorldSystem> system);
     template <class T>
     T* GetSystem() const {
+        // Asked whenever a collider or renderer switches on (each take from a pool): the cast of
+        // each system class is remembered, so no dynamic_cast fails through a hierarchy here.
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = CachedDynamicCast<T>(s.get())) return t;
         return nullptr;
     }
     void SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }

@@ -155,9 +155,11 @@ void Physics2D::SyncLayerMasks() {
 // --- Colliders -------------------------------------------------------------------------------
 
 Rigidbody2D* Physics2D::FindBody(const Collider2D& collider) const {
+    // Every collider that becomes active asks (a pooled copy on each take): a type-record
+    // compare per component, not a failing dynamic_cast through the whole class hierarchy.
     for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
         for (const auto& component : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get()); rb && rb->physics_ == this)
+            if (auto* rb = ComponentCast<Rigidbody2D>(component.get()); rb && rb->physics_ == this)
                 return rb;
     return nullptr;
 }

@@ -17,14 +17,14 @@ void PooledObjectQueue::Reserve(std::size_t capacity) {
 void PooledObjectQueue::Enqueue(engine::Ref<engine::GameObject> object) {
     if (count_ == ring_.size())
         Reserve(std::max<std::size_t>(8, ring_.size() * 2));
-    ring_[(head_ + count_) % ring_.size()] = object;
+    ring_[Wrap(head_ + count_)] = object;
     ++count_;
 }
 
 engine::Ref<engine::GameObject> PooledObjectQueue::Dequeue() {
     engine::Ref<engine::GameObject> front = ring_[head_];
     ring_[head_] = nullptr;
-    head_ = (head_ + 1) % ring_.size();
+    head_ = Wrap(head_ + 1);
     --count_;
     return front;
 }
@@ -39,7 +39,7 @@ bool PooledObjectQueue::Contains(const engine::GameObject& object) const {
 
 void PooledObjectQueue::Clear() {
     for (std::size_t i = 0; i < count_; ++i)
-        ring_[(head_ + i) % ring_.size()] = nullptr;
+        ring_[Wrap(head_ + i)] = nullptr;
     head_ = 0;
     count_ = 0;
 }

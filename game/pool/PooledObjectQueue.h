@@ -21,13 +21,19 @@ public:
     engine::Ref<engine::GameObject> Dequeue();
     // The entry `index` places from the front.
     const engine::Ref<engine::GameObject>& At(std::size_t index) const {
-        return ring_[(head_ + index) % ring_.size()];
+        return ring_[Wrap(head_ + index)];
     }
     // Whether `object` (by identity, alive or not) is queued.
     bool Contains(const engine::GameObject& object) const;
     void Clear();
 
 private:
+    // `position` (below twice the capacity) as an index into the ring: a compare, not a division
+    // on every take and give back.
+    std::size_t Wrap(std::size_t position) const {
+        return position < ring_.size() ? position : position - ring_.size();
+    }
+
     std::vector<engine::Ref<engine::GameObject>> ring_;
     std::size_t head_ = 0;
     std::size_t count_ = 0;

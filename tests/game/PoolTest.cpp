@@ -1,6 +1,6 @@
 // Object pools: registration and merging, expansion, first-in-first-out reuse, the callback
-// protocol, giving back, clearing while copies are out, destroy-with-rescue, the empty-holder
-// cleaner and trail clearing.
+// protocol, giving back, colliders of reused copies, clearing while copies are out,
+// destroy-with-rescue, the empty-holder cleaner and trail clearing.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,9 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/pool/DummySoulCleaner.h"
 #include "game/pool/IPoolAware.h"
@@ -417,6 +420,39 @@ TEST_F(Pool, ACopyGivenBackToAnotherPoolKeepsBothPoolsRecordsApart) {
     pool->ReturnObjectToPool(second);
     other->ReturnObjectToPool(second);
     EXPECT_EQ(LogLines(LogLevel::Error), (Lines{"object already pooled", "object already pooled"}));
+}
+
+// Colliders join the physics world again on every take: each must hang on its own copy's body
+// (the nearest one at or above it), never on another copy's or on none.
+TEST_F(Pool, EveryTakeHangsACopysCollidersOnItsOwnBody) {
+    engine::Physics2D::Install(tw.world());
+    std::unique_ptr<GameObject> ship = MakeTemplate("Ship");
+    ship->AddComponent<engine::Rigidbody2D>();
+    ship->AddComponent<engine::CircleCollider2D>();
+    auto hull = tw->CreateDetached("Hull");
+    hull->AddComponent<engine::CircleCollider2D>();
+    tw->Attach(std::move(hull), nullptr, &ship->transform());
+    const auto pool = manager->GetPool(ship.get());
+
+    std::vector<GameObject*> out;
+    std::vector<engine::CircleCollider2D*> colliders;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(pool->GetObjectFromPool());
+        tw.Step();
+        for (GameObject* copy : out) {
+            const auto* body = copy->GetComponent<engine::Rigidbody2D>();
+            colliders.clear();
+            copy->GetComponentsInChildren(colliders);
+            ASSERT_EQ(colliders.size(), 2u);
+            for (const engine::CircleCollider2D* collider : colliders)
+                EXPECT_EQ(collider->attachedRigidbody(), body)
+                    << "round " << round << ", " << collider->gameObject().name();
+        }
+        for (GameObject* copy : out)
+            pool->ReturnObjectToPool(copy);
+        out.clear();
+    }
 }
 
 // --- Clearing -----------------------------------------------------------------------------------
