@@ -128,6 +128,8 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"holds", holds},
         {"won", OrNull(run.won)},            {"score", OrNull(run.score)},
         {"gold", OrNull(run.gold)},          {"diamonds", OrNull(run.diamonds)},
+        {"hits", OrNull(run.hits)},          {"deaths", OrNull(run.deaths)},
+        {"shotsFired", OrNull(run.shotsFired)},
     };
     std::cout << summary.dump() << std::endl;
 }

@@ -22,6 +22,10 @@ struct RunSummary {
     std::optional<int> score;
     std::optional<std::uint32_t> gold;
     std::optional<std::uint32_t> diamonds;
+    // Hits the fighter took, its deaths, and the projectiles fired, in the level.
+    std::optional<int> hits;
+    std::optional<int> deaths;
+    std::optional<std::int64_t> shotsFired;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();

@@ -23,6 +23,9 @@ void LevelStatistics::Clear() {
     s.totalWingmanCount = 0;
     s.stars = 0;
     s.diamonds = 0;
+    s.playerHits = 0;
+    s.playerDeaths = 0;
+    s.shotsFired = 0;
 }
 
 void LevelStatistics::AddEnemyAlive() {

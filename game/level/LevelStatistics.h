@@ -25,6 +25,11 @@ public:
     int baseScore = 0;
     int onScreenEnemyCount = 0;
     bool justAddScore = false;
+    // Hits that lowered the fighter's hit points, the fighter's deaths, and the projectiles
+    // every weapon fired, in the level (for the run summary).
+    int playerHits = 0;
+    int playerDeaths = 0;
+    std::int64_t shotsFired = 0;
 
     static LevelStatistics& Instance();
 
