@@ -171,7 +171,10 @@ void WeaponControl::FixedUpdate() {
         advance = false;
     }
     const int count = static_cast<int>(weaponActions.size());
-    if (advance && durationOfCurrentAction_ >= currentActionTimespan_ && count > 0) {
+    // The accumulated steps are float sums (50 x 0.02 falls short of 1): a hair of slack keeps
+    // an action from running one step long.
+    constexpr float kSlack = 1e-4f;
+    if (advance && durationOfCurrentAction_ + kSlack >= currentActionTimespan_ && count > 0) {
         ++currentAction_;
         if (loop) currentAction_ %= count;
         if (currentAction_ < count)
