@@ -120,8 +120,9 @@ TEST(OffscreenFrame, MatchesTheWindowsFrame) {
         double apart;
     };
     // The window's own software renderer runs the very same code: the pictures are equal. A
-    // GPU driver (here Mesa's, through OpenGL) samples and fills edges its own way.
-    const WindowCase windows[] = {{"software", 0.0}, {"", 0.005}};
+    // GPU driver (here Mesa's, through OpenGL) samples and fills edges its own way; the level's
+    // turned bullets add edges of every angle.
+    const WindowCase windows[] = {{"software", 0.0}, {"", 0.008}};
     for (const SceneCase& scene : kScenes) {
         SCOPED_TRACE(scene.name);
         const Drawn offscreen = Draw({.headless = true, .offscreen = true}, scene);
