@@ -129,6 +129,8 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"won", OrNull(run.won)},            {"score", OrNull(run.score)},
         {"gold", OrNull(run.gold)},          {"diamonds", OrNull(run.diamonds)},
         {"pathEvents", OrNull(run.pathEvents)},
+        {"hits", OrNull(run.hits)},          {"deaths", OrNull(run.deaths)},
+        {"shotsFired", OrNull(run.shotsFired)},
     };
     std::cout << summary.dump() << std::endl;
 }

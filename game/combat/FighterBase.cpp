@@ -170,6 +170,7 @@ void FighterBase::TakeDamage(const DamageInfoBase& dmgInfo, GamePlayObjectBase* 
             if (engine::IHaptics* haptics = engine::Platform::haptics())
                 haptics->Pulse(engine::HapticPulse::Medium);
             LevelStatistics::Instance().playerHurted = true;
+            ++LevelStatistics::Instance().playerHits;
         }
     }
     lastColliedByEnemyTime_ = static_cast<float>(world().time().fixedTime);
@@ -196,6 +197,7 @@ void FighterBase::Dead(DeadCause cause) {
         return;
     // Installed loadouts are told of the death, and lost wingmen stashed for a resurrection,
     // once loadouts have an in-play side.
+    ++LevelStatistics::Instance().playerDeaths;
     DropPowerUpPackage();
     GameManager* manager = GameManager::Instance;
     if (manager)

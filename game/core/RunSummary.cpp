@@ -21,6 +21,10 @@ RunSummary RunSummary::Collect() {
     if (!level)
         return summary;
     summary.level = level->id;
+    const LevelStatistics& statistics = LevelStatistics::Instance();
+    summary.hits = statistics.playerHits;
+    summary.deaths = statistics.playerDeaths;
+    summary.shotsFired = statistics.shotsFired;
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     summary.score = LevelStatistics::Instance().baseScore *

@@ -24,6 +24,10 @@ struct RunSummary {
     std::optional<std::uint32_t> diamonds;
     // Events fired by path followers in the level.
     std::optional<int> pathEvents;
+    // Hits the fighter took, its deaths, and the projectiles fired, in the level.
+    std::optional<int> hits;
+    std::optional<int> deaths;
+    std::optional<std::int64_t> shotsFired;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();

@@ -24,6 +24,9 @@ void LevelStatistics::Clear() {
     s.stars = 0;
     s.diamonds = 0;
     s.pathEventsFired = 0;
+    s.playerHits = 0;
+    s.playerDeaths = 0;
+    s.shotsFired = 0;
 }
 
 void LevelStatistics::AddEnemyAlive() {

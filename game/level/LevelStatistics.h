@@ -27,6 +27,11 @@ public:
     bool justAddScore = false;
     // Events fired by path followers passing path points.
     int pathEventsFired = 0;
+    // Hits that lowered the fighter's hit points, the fighter's deaths, and the projectiles
+    // every weapon fired, in the level (for the run summary).
+    int playerHits = 0;
+    int playerDeaths = 0;
+    std::int64_t shotsFired = 0;
 
     static LevelStatistics& Instance();
 

@@ -16,9 +16,9 @@ ENGINE_REFLECT(WeaponControlEvent, EventBase, r) {
 void WeaponControlEvent::OnTriggered(float& t, engine::GameObject* gameObject,
                                      const EventPoint* ept) {
     EventBase::OnTriggered(t, gameObject, ept);
-    // An owner that was set but is gone does not fall back to the triggered object.
-    const bool ownerSet = weaponControlOwner.id() != engine::ObjectId{};
-    engine::GameObject* owner = ownerSet ? weaponControlOwner.get() : gameObject;
+    // An owner that is gone counts as none: the triggered object's controllers restart.
+    engine::GameObject* owner = weaponControlOwner.get();
+    if (!owner) owner = gameObject;
     if (!owner) {
         engine::Log::Warning("[WeaponControlEvent] {0} has no weapon control owner",
                              LogName(this));

@@ -70,7 +70,7 @@ ENGINE_REFLECT(BuffTestProbe, BuffObj, r) {}
 class BuffTestWeaponControl : public WeaponControl {
     ENGINE_OBJECT(BuffTestWeaponControl)
 };
-ENGINE_REFLECT(BuffTestWeaponControl, engine::Behaviour, r) {}
+ENGINE_REFLECT(BuffTestWeaponControl, WeaponControl, r) {}
 
 class BuffContainerTest : public ::testing::Test {
 protected:

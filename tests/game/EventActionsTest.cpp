@@ -42,7 +42,7 @@ public:
     void ShootProjectiles() override {}
     void FireForDuration(float duration) override { firedFor.push_back(duration); }
 };
-ENGINE_REFLECT(ActionsTestWeapon, engine::Behaviour, r) {}
+ENGINE_REFLECT(ActionsTestWeapon, WeaponBase, r) {}
 
 // Starts mid-script, so a restart shows.
 class ActionsTestControl : public WeaponControl {
@@ -53,8 +53,13 @@ public:
         currentActionTimespan_ = 1.5f;
         durationOfCurrentAction_ = 0.7f;
     }
+
+protected:
+    // Holds the mid-script state until an event restarts it.
+    void Start() override {}
+    void FixedUpdate() override {}
 };
-ENGINE_REFLECT(ActionsTestControl, engine::Behaviour, r) {}
+ENGINE_REFLECT(ActionsTestControl, WeaponControl, r) {}
 
 class ActionsTestSockets : public SocketContainer {
     ENGINE_OBJECT(ActionsTestSockets)
@@ -215,15 +220,22 @@ TEST_F(EventActionsTest, WeaponControlEventRestartsTheChosenControllers) {
     }
 }
 
-TEST_F(EventActionsTest, WeaponControlEventWithAGoneOwnerTouchesNothing) {
+TEST_F(EventActionsTest, WeaponControlEventWithAGoneOwnerRestartsTheTriggeredObject) {
     GameObject* gone = tw->CreateGameObject("Gone");
+    gone->AddComponent<ActionsTestControl>();
     auto* event = NewEvent<WeaponControlEvent>();
     event->weaponControlOwner = gone;
     event->weaponActions.resize(1);
     tw->DestroyImmediate(gone);
     auto* own = boss->AddComponent<ActionsTestControl>();
     Trigger(*event, boss);
-    EXPECT_TRUE(own->weaponActions.empty());
+    EXPECT_EQ(own->weaponActions.size(), 1u);
+    EXPECT_EQ(own->currentAction(), -1);
+
+    // With neither an owner nor a triggered object there is nothing to restart.
+    tw.log().Clear();
+    Trigger(*event, nullptr);
+    EXPECT_EQ(tw.log().Count(LogLevel::Warning), 1u);
 }
 
 TEST_F(EventActionsTest, FiringEventTellsOnlyTheFirstListener) {

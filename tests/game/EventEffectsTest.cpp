@@ -37,7 +37,7 @@ public:
     void ShootProjectiles() override { ++volleys; }
     void FireForDuration(float) override {}
 };
-ENGINE_REFLECT(EffectsTestWeapon, engine::Behaviour, r) {}
+ENGINE_REFLECT(EffectsTestWeapon, WeaponBase, r) {}
 
 // Marks the copies of the debris template.
 class EffectsTestDebris : public engine::Component {

@@ -46,7 +46,7 @@ public:
     void ShootProjectiles() override {}
     void FireForDuration(float) override {}
 };
-ENGINE_REFLECT(FakeWeapon, engine::Behaviour, r) {}
+ENGINE_REFLECT(FakeWeapon, WeaponBase, r) {}
 
 // Idle, and a half-second "FighterLeave" that lifts the fighter 10 units.
 engine::AnimatorController& LeaveController() {

@@ -63,7 +63,7 @@ public:
     void ShootProjectiles() override { ++volleys; }
     void FireForDuration(float) override {}
 };
-ENGINE_REFLECT(VolleyCounter, engine::Behaviour, r) {}
+ENGINE_REFLECT(VolleyCounter, WeaponBase, r) {}
 
 class GamePlayObjectTest : public ::testing::Test {
 protected:

@@ -43,6 +43,23 @@ TEST(ValueBounds, GameComponentsReportImpossibleValuesWithTheirFileAndPointer) {
          BoundOutcome::Warning,
          "scenes/probe.json: /objects/0/components/0/messageResponses/0/conditions/1/count: must "
          "be at least 0, got -1"},
+        {"a weapon that never fires: its period would be infinite",
+         R"("components": [{"type": "WeaponBase", "FireRate": 0}])", BoundOutcome::Error,
+         "scenes/probe.json: /objects/0/components/0/FireRate: must be above 0, got 0"},
+        {"a heat limit no volley fits under",
+         R"("components": [{"type": "WeaponBase", "maxHeat": -1}])", BoundOutcome::Error,
+         "scenes/probe.json: /objects/0/components/0/maxHeat: must be above 0, got -1"},
+        {"a burst cone wider than a turn, inside a barrel",
+         R"("components": [{"type": "WeaponBase", "barrels": [{}, {"burstCone": 400}]}])",
+         BoundOutcome::Error,
+         "scenes/probe.json: /objects/0/components/0/barrels/1/burstCone: must be between 0 and "
+         "360, got 400"},
+        {"a projectile lifetime of zero in the weapon's setting",
+         R"("components": [{"type": "WeaponBase",
+              "weaponProjectileInitialSetting": {"LifeSpan": 0}}])",
+         BoundOutcome::Error,
+         "scenes/probe.json: /objects/0/components/0/weaponProjectileInitialSetting/LifeSpan: "
+         "must be above 0, got 0"},
     };
     engine::test::ExpectBoundCases(cases);
 }

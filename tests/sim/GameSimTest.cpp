@@ -133,9 +133,10 @@ TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLef
     const nlohmann::json saved = Saved();
     EXPECT_EQ(saved["gold"], 37);
     EXPECT_EQ(saved["diamond"], 4);
-    // No kill is counted in this run, so every enemy task stays open.
+    // No kill is counted in this run, so every enemy task stays open; the enemies' fire hits a
+    // fighter that never dodges, so it is not untouched either.
     EXPECT_EQ(saved["levelDatas"]["level1"]["progressDatas"]["0"]["missions"],
-              (nlohmann::json{{"UNTOUCHED", true}, {"ALL_WINGMAN", true}, {"ALL_BOSSCORE", true}}));
+              (nlohmann::json{{"ALL_WINGMAN", true}, {"ALL_BOSSCORE", true}}));
     EXPECT_NE(gm.windowManager->FindWindow("MainUI"), nullptr) << "the main menu is back";
 }
 
