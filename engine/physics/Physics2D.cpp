@@ -559,6 +559,9 @@ void Physics2D::AddDeliveries(Collider2D& self, Collider2D& other, Hook hook) {
     for (const auto& component : self.gameObject().components()) {
         if (!component->type().IsA(behaviour))
             continue;
+        // A stay reaches only types that listen for it: most shots and targets do not.
+        if (hook == Hook::Stay && (component->type().hooks & kHookTriggerStay) == 0)
+            continue;
         auto* b = static_cast<Behaviour*>(component.get());
         if (!b->isActiveAndEnabled())
             continue;
