@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/core/TypeInfo.h"
 
@@ -70,7 +71,7 @@ public:                                                                         
         if constexpr (requires { &Self::OnTriggerStay2D; }) {                                      \
             if (::engine::detail::OverridesHook(&Self::OnTriggerStay2D))                           \
                 mask |= ::engine::kHookTriggerStay;                                                \
-        } else {                                                                                   \
+        } else if constexpr (std::is_base_of_v<::engine::Behaviour, Self>) {                      \
             mask |= ::engine::kHookTriggerStay;                                                    \
         }                                                                                          \
         return mask;                                                                               \

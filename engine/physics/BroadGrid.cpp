@@ -9,8 +9,6 @@ namespace engine {
 namespace {
 // A box covering more cells than this waits in the short list instead.
 constexpr long long kMaxCellsPerBox = 16;
-// Cells far beyond any level share the outermost index instead of overflowing.
-constexpr float kMaxCellIndex = 1 << 29;
 constexpr float kMinCellSize = 1e-3f;
 } // namespace
 
@@ -18,13 +16,8 @@ void BroadGrid::Clear() {
     items_.clear();
 }
 
-void BroadGrid::Add(int id, const b2AABB& box) {
-    items_.push_back({box, id});
-}
-
-int BroadGrid::CellOf(float v) const {
-    const float c = std::floor(v * inverseCell_);
-    return static_cast<int>(std::clamp(c, -kMaxCellIndex, kMaxCellIndex));
+void BroadGrid::Add(int id, const b2AABB& box, std::uint32_t bits) {
+    items_.push_back({box, id, bits});
 }
 
 BroadGrid::CellRange BroadGrid::RangeOf(const b2AABB& box) const {
@@ -81,7 +74,7 @@ void BroadGrid::Build() {
             continue;
         for (int cy = r.y0; cy <= r.y1; ++cy)
             for (int cx = r.x0; cx <= r.x1; ++cx)
-                entries_[--bucketStart_[Bucket(cx, cy) + 1]] = {item.box, item.id, cx, cy};
+                entries_[--bucketStart_[Bucket(cx, cy) + 1]] = {item.box, item.id, item.bits, cx, cy};
     }
     // Each bucketStart_[b + 1] now holds the start of bucket b; shift them back into place.
     for (std::size_t b = 0; b < buckets; ++b)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -20,13 +21,14 @@ class BroadGrid {
 public:
     // Starts a new build: forgets every box.
     void Clear();
-    // Adds box `id` to the build in progress.
-    void Add(int id, const b2AABB& box);
+    // Adds box `id` to the build in progress; `bits` (a layer bit) lets queries skip it cheaply.
+    void Add(int id, const b2AABB& box, std::uint32_t bits);
     // Sorts the added boxes into cells; queries see them from now on.
     void Build();
 
-    // Calls visit(id) once for every box of the last build that overlaps or touches `box`.
-    template <class Visit> void Query(const b2AABB& box, Visit&& visit) const;
+    // Calls visit(id) once for every box of the last build that overlaps or touches `box` and
+    // whose bits meet `mask`.
+    template <class Visit> void Query(const b2AABB& box, std::uint32_t mask, Visit&& visit) const;
 
     std::size_t size() const { return items_.size(); }
     float cellSize() const { return cellSize_; }
@@ -35,10 +37,12 @@ private:
     struct Item {
         b2AABB box;
         int id;
+        std::uint32_t bits;
     };
     struct Entry {
         b2AABB box;
         int id;
+        std::uint32_t bits;
         int cx, cy;
     };
     struct CellRange {
@@ -48,7 +52,12 @@ private:
         }
     };
 
-    int CellOf(float v) const;
+    int CellOf(float v) const {
+        // Cells far beyond any level share the outermost index instead of overflowing.
+        constexpr float kMaxCellIndex = 1 << 29;
+        return static_cast<int>(std::clamp(std::floor(v * inverseCell_), -kMaxCellIndex,
+                                           kMaxCellIndex));
+    }
     CellRange RangeOf(const b2AABB& box) const;
     std::uint32_t Bucket(int cx, int cy) const;
     static bool Touch(const b2AABB& a, const b2AABB& b) {
@@ -65,13 +74,14 @@ private:
     float inverseCell_ = 1;
 };
 
-template <class Visit> void BroadGrid::Query(const b2AABB& box, Visit&& visit) const {
+template <class Visit>
+void BroadGrid::Query(const b2AABB& box, std::uint32_t mask, Visit&& visit) const {
     if (items_.empty())
         return;
     const CellRange range = RangeOf(box);
     if (range.count() > static_cast<long long>(entries_.size())) {
         for (const Item& item : items_)
-            if (Touch(box, item.box))
+            if ((item.bits & mask) != 0 && Touch(box, item.box))
                 visit(item.id);
         return;
     }
@@ -80,7 +90,8 @@ template <class Visit> void BroadGrid::Query(const b2AABB& box, Visit&& visit) c
             const std::uint32_t b = Bucket(cx, cy);
             for (std::uint32_t e = bucketStart_[b], end = bucketStart_[b + 1]; e < end; ++e) {
                 const Entry& entry = entries_[e];
-                if (entry.cx != cx || entry.cy != cy || !Touch(box, entry.box))
+                if ((entry.bits & mask) == 0 || entry.cx != cx || entry.cy != cy ||
+                    !Touch(box, entry.box))
                     continue;
                 // A pair sharing several cells is reported from the cell holding the lower
                 // corner of their common box only.
@@ -92,7 +103,7 @@ template <class Visit> void BroadGrid::Query(const b2AABB& box, Visit&& visit) c
         }
     }
     for (const Item& item : large_)
-        if (Touch(box, item.box))
+        if ((item.bits & mask) != 0 && Touch(box, item.box))
             visit(item.id);
 }
 

@@ -220,11 +220,11 @@ void ContactTracker::UpdatePose(int index, Slot& s) {
 void ContactTracker::FindPairs(int index) {
     const Slot& s = slots_[static_cast<std::size_t>(index)];
     const std::uint32_t mask = masks_[static_cast<std::size_t>(s.layer)];
-    grid_.Query(s.box, [&](int other) {
-        const Slot& t = slots_[static_cast<std::size_t>(other)];
-        // The layer bit first: most neighbours of a shot are shots it ignores.
-        if ((mask & (1u << t.layer)) == 0 || other == index)
+    // The grid tests the layer bit first: most neighbours of a shot are shots it ignores.
+    grid_.Query(s.box, mask, [&](int other) {
+        if (other == index)
             return;
+        const Slot& t = slots_[static_cast<std::size_t>(other)];
         // When both moved, the one with the lower slot makes the pair.
         if (t.moved && other < index)
             return;
@@ -238,7 +238,7 @@ void ContactTracker::BuildGrid() {
     grid_.Clear();
     for (std::size_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].collider)
-            grid_.Add(static_cast<int>(i), slots_[i].box);
+            grid_.Add(static_cast<int>(i), slots_[i].box, 1u << slots_[i].layer);
     grid_.Build();
     for (const int index : sinceBuild_)
         slots_[static_cast<std::size_t>(index)].sinceBuild = false;
@@ -316,8 +316,9 @@ template <class Visit>
 void ContactTracker::ForEachCandidate(const b2AABB& box, std::uint32_t layerMask, bool hitTriggers,
                                       Visit&& visit) const {
     bool go = true;
-    // Slots added since the build are walked below, whatever the grid still holds for them.
-    grid_.Query(box, [&](int index) {
+    // Slots added since the build are walked below, whatever the grid still holds for them;
+    // layers are checked on the slots, which see a layer change at once.
+    grid_.Query(box, ~0u, [&](int index) {
         const Slot& s = slots_[static_cast<std::size_t>(index)];
         if (go && !s.sinceBuild && Queryable(s, layerMask, hitTriggers))
             go = visit(s);
