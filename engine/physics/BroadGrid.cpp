@@ -20,11 +20,6 @@ void BroadGrid::Add(int id, const b2AABB& box, std::uint32_t bits) {
     items_.push_back({box, id, bits});
 }
 
-BroadGrid::CellRange BroadGrid::RangeOf(const b2AABB& box) const {
-    return {CellOf(box.lowerBound.x), CellOf(box.lowerBound.y), CellOf(box.upperBound.x),
-            CellOf(box.upperBound.y)};
-}
-
 std::uint32_t BroadGrid::Bucket(int cx, int cy) const {
     const auto h = static_cast<std::uint32_t>(cx) * 0x9E3779B1u ^
                    static_cast<std::uint32_t>(cy) * 0x85EBCA77u;

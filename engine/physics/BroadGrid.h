@@ -58,7 +58,10 @@ private:
         return static_cast<int>(std::clamp(std::floor(v * inverseCell_), -kMaxCellIndex,
                                            kMaxCellIndex));
     }
-    CellRange RangeOf(const b2AABB& box) const;
+    CellRange RangeOf(const b2AABB& box) const {
+        return {CellOf(box.lowerBound.x), CellOf(box.lowerBound.y), CellOf(box.upperBound.x),
+                CellOf(box.upperBound.y)};
+    }
     std::uint32_t Bucket(int cx, int cy) const;
     static bool Touch(const b2AABB& a, const b2AABB& b) {
         return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
