@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/core/TypeInfo.h"
 
@@ -9,11 +10,14 @@ template <class T>
 class TypeBuilder;
 class Component;
 class Behaviour;
+class Collider2D;
 
 // Activation hooks a component type overrides, beside the per-phase bits: the world calls
 // OnEnable and OnDisable only on types that have them.
 inline constexpr std::uint32_t kHookOnEnable = 1u << 8;
 inline constexpr std::uint32_t kHookOnDisable = 1u << 9;
+// Physics delivers trigger stays (one per overlapping pair and step) only to types that have it.
+inline constexpr std::uint32_t kHookTriggerStay = 1u << 10;
 
 namespace detail {
 // `&Self::Update` names Behaviour's own member (`&Self::OnEnable` Component's) unless some class
@@ -22,6 +26,11 @@ constexpr bool OverridesHook(void (Behaviour::*)()) { return false; }
 constexpr bool OverridesHook(void (Component::*)()) { return false; }
 template <class C>
 constexpr bool OverridesHook(void (C::*)()) {
+    return true;
+}
+constexpr bool OverridesHook(void (Behaviour::*)(Collider2D&)) { return false; }
+template <class C>
+constexpr bool OverridesHook(void (C::*)(Collider2D&)) {
     return true;
 }
 } // namespace detail
@@ -58,6 +67,12 @@ public:                                                                         
                 mask |= ::engine::kHookOnDisable;                                                  \
         } else {                                                                                   \
             mask |= ::engine::kHookOnDisable;                                                      \
+        }                                                                                          \
+        if constexpr (requires { &Self::OnTriggerStay2D; }) {                                      \
+            if (::engine::detail::OverridesHook(&Self::OnTriggerStay2D))                           \
+                mask |= ::engine::kHookTriggerStay;                                                \
+        } else if constexpr (std::is_base_of_v<::engine::Behaviour, Self>) {                      \
+            mask |= ::engine::kHookTriggerStay;                                                    \
         }                                                                                          \
         return mask;                                                                               \
     }                                                                                              \

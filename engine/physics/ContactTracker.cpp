@@ -12,88 +12,11 @@ namespace engine {
 
 namespace {
 
-void* ToUserData(int slot) {
-    return reinterpret_cast<void*>(static_cast<std::intptr_t>(slot));
-}
-
-int FromUserData(void* data) {
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(data));
-}
-
 bool SamePose(const b2Transform& a, const b2Transform& b) {
     return a.p.x == b.p.x && a.p.y == b.p.y && a.q.c == b.q.c && a.q.s == b.q.s;
 }
 
 } // namespace
-
-struct ContactTracker::PairQuery {
-    ContactTracker* self;
-    const b2DynamicTree* tree;
-    int index;
-    bool QueryCallback(int32 proxy) {
-        const int other = FromUserData(tree->GetUserData(proxy));
-        if (other == index)
-            return true;
-        const Slot& s = self->slots_[static_cast<std::size_t>(index)];
-        const Slot& t = self->slots_[static_cast<std::size_t>(other)];
-        // When both moved, the one with the lower slot makes the pair.
-        if (t.moved && other < index)
-            return true;
-        if (!self->ShouldPair(s, t) || self->HasContact(index, other))
-            return true;
-        self->CreateContact(index, other);
-        return true;
-    }
-};
-
-struct ContactTracker::ShapeQuery {
-    const ContactTracker* self;
-    const b2DynamicTree* tree;
-    b2Vec2 center;
-    float radius; // negative: a point query
-    bool hitTriggers;
-    Visitor visit;
-    void* context;
-    bool stopped = false;
-    bool QueryCallback(int32 proxy) {
-        const Slot& t =
-            self->slots_[static_cast<std::size_t>(FromUserData(tree->GetUserData(proxy)))];
-        if ((!hitTriggers && t.isTrigger) || t.collider->isPendingDestroy())
-            return true;
-        const bool hit = radius < 0 ? t.shape.TestPoint(t.xf, center)
-                                    : t.shape.OverlapCircle(t.xf, center, radius);
-        if (hit && !visit(context, *t.collider)) {
-            stopped = true;
-            return false;
-        }
-        return true;
-    }
-};
-
-struct ContactTracker::RayQuery {
-    const ContactTracker* self;
-    const b2DynamicTree* tree;
-    bool hitTriggers;
-    b2Vec2 origin;
-    b2Vec2 direction;
-    RayHit best;
-    float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
-        const Slot& t =
-            self->slots_[static_cast<std::size_t>(FromUserData(tree->GetUserData(proxy)))];
-        if ((!hitTriggers && t.isTrigger) || t.collider->isPendingDestroy())
-            return input.maxFraction;
-        if (t.shape.TestPoint(t.xf, origin)) {
-            best = {t.collider, 0, -direction};
-            return 0;
-        }
-        b2RayCastOutput out;
-        if (!t.shape.RayCast(t.xf, input, out))
-            return input.maxFraction;
-        if (!best.collider || out.fraction < best.fraction)
-            best = {t.collider, out.fraction, out.normal};
-        return out.fraction;
-    }
-};
 
 ContactTracker::ContactTracker() {
     masks_.fill(~0u);
@@ -130,9 +53,13 @@ int ContactTracker::Add(Collider2D& collider, const Rigidbody2D* body) {
     s.shapeDirty = false;
     s.contactHead = -1;
     s.contactCount = 0;
+    s.box = s.shape.ComputeAABB(s.xf);
     s.changed = true;
     s.refilter = false;
-    InsertProxy(index, s);
+    if (!s.sinceBuild) {
+        s.sinceBuild = true;
+        sinceBuild_.push_back(index);
+    }
     MarkMoved(index);
     return index;
 }
@@ -147,13 +74,10 @@ void ContactTracker::Remove(int index, std::vector<Event>& exits) {
             exits.push_back({s.collider, slots_[static_cast<std::size_t>(other)].collider});
         DestroyContact(k);
     }
-    trees_[static_cast<std::size_t>(s.layer)].DestroyProxy(s.proxy);
-    --treeCounts_[static_cast<std::size_t>(s.layer)];
     s.collider = nullptr;
     s.transform = nullptr;
     s.object = nullptr;
     s.body = nullptr;
-    s.proxy = -1;
     s.moved = false;
     freeSlots_.push_back(index);
 }
@@ -165,13 +89,7 @@ void ContactTracker::MarkShapeDirty(int index) {
 void ContactTracker::Refilter(int index) {
     Slot& s = slots_[static_cast<std::size_t>(index)];
     s.isTrigger = s.collider->isTrigger();
-    const int layer = s.object->layer();
-    if (layer != s.layer) {
-        trees_[static_cast<std::size_t>(s.layer)].DestroyProxy(s.proxy);
-        --treeCounts_[static_cast<std::size_t>(s.layer)];
-        s.layer = layer;
-        InsertProxy(index, s);
-    }
+    s.layer = s.object->layer();
     s.refilter = true;
     MarkMoved(index);
 }
@@ -186,12 +104,6 @@ void ContactTracker::RefilterAll() {
     for (std::size_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].collider)
             MarkMoved(static_cast<int>(i));
-}
-
-void ContactTracker::InsertProxy(int index, Slot& s) {
-    s.proxy = trees_[static_cast<std::size_t>(s.layer)].CreateProxy(s.shape.ComputeAABB(s.xf),
-                                                                    ToUserData(index));
-    ++treeCounts_[static_cast<std::size_t>(s.layer)];
 }
 
 void ContactTracker::MarkMoved(int index) {
@@ -297,11 +209,9 @@ void ContactTracker::UpdatePose(int index, Slot& s) {
         }
         if (changed || !SamePose(xf, s.xf)) {
             changed = true;
-            const b2Vec2 displacement = xf.p - s.xf.p;
             s.xf = xf;
-            if (trees_[static_cast<std::size_t>(s.layer)].MoveProxy(
-                    s.proxy, s.shape.ComputeAABB(xf), displacement))
-                MarkMoved(index);
+            s.box = s.shape.ComputeAABB(xf);
+            MarkMoved(index);
         }
     }
     s.changed = changed;
@@ -309,16 +219,30 @@ void ContactTracker::UpdatePose(int index, Slot& s) {
 
 void ContactTracker::FindPairs(int index) {
     const Slot& s = slots_[static_cast<std::size_t>(index)];
-    const b2AABB fat = trees_[static_cast<std::size_t>(s.layer)].GetFatAABB(s.proxy);
-    // Only the trees of layers this one collides with.
-    for (std::uint32_t mask = masks_[static_cast<std::size_t>(s.layer)]; mask != 0;
-         mask &= mask - 1) {
-        const int layer = std::countr_zero(mask);
-        if (treeCounts_[static_cast<std::size_t>(layer)] == 0)
-            continue;
-        PairQuery query{this, &trees_[static_cast<std::size_t>(layer)], index};
-        trees_[static_cast<std::size_t>(layer)].Query(&query, fat);
-    }
+    const std::uint32_t mask = masks_[static_cast<std::size_t>(s.layer)];
+    // The grid tests the layer bit first: most neighbours of a shot are shots it ignores.
+    grid_.Query(s.box, mask, [&](int other) {
+        if (other == index)
+            return;
+        const Slot& t = slots_[static_cast<std::size_t>(other)];
+        // When both moved, the one with the lower slot makes the pair.
+        if (t.moved && other < index)
+            return;
+        if (!ShouldPair(s, t) || HasContact(index, other))
+            return;
+        CreateContact(index, other);
+    });
+}
+
+void ContactTracker::BuildGrid() {
+    grid_.Clear();
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].collider)
+            grid_.Add(static_cast<int>(i), slots_[i].box, 1u << slots_[i].layer);
+    grid_.Build();
+    for (const int index : sinceBuild_)
+        slots_[static_cast<std::size_t>(index)].sinceBuild = false;
+    sinceBuild_.clear();
 }
 
 void ContactTracker::Update() {
@@ -334,6 +258,7 @@ void ContactTracker::Update() {
     for (Transform* t : changedTransforms_)
         t->hasChanged = false;
 
+    BuildGrid();
     for (const int index : moveBuffer_)
         if (slots_[static_cast<std::size_t>(index)].moved)
             FindPairs(index);
@@ -345,8 +270,7 @@ void ContactTracker::Update() {
         const Slot& b = slots_[static_cast<std::size_t>(c.slot[1])];
         bool ended = (refilterAll_ || a.refilter || b.refilter) && !ShouldPair(a, b);
         if (!ended && (c.fresh || a.changed || b.changed)) {
-            ended = !b2TestOverlap(trees_[static_cast<std::size_t>(a.layer)].GetFatAABB(a.proxy),
-                                   trees_[static_cast<std::size_t>(b.layer)].GetFatAABB(b.proxy));
+            ended = !b2TestOverlap(a.box, b.box);
             if (!ended)
                 c.touching = ColliderShape::Overlap(a.shape, a.xf, b.shape, b.xf);
             c.fresh = false;
@@ -383,35 +307,46 @@ void ContactTracker::Update() {
     refilterAll_ = false;
 }
 
+bool ContactTracker::Queryable(const Slot& s, std::uint32_t layerMask, bool hitTriggers) const {
+    return s.collider && (layerMask & (1u << s.layer)) != 0 && (hitTriggers || !s.isTrigger) &&
+           !s.collider->isPendingDestroy();
+}
+
+template <class Visit>
+void ContactTracker::ForEachCandidate(const b2AABB& box, std::uint32_t layerMask, bool hitTriggers,
+                                      Visit&& visit) const {
+    bool go = true;
+    // Slots added since the build are walked below, whatever the grid still holds for them;
+    // layers are checked on the slots, which see a layer change at once.
+    grid_.Query(box, ~0u, [&](int index) {
+        const Slot& s = slots_[static_cast<std::size_t>(index)];
+        if (go && !s.sinceBuild && Queryable(s, layerMask, hitTriggers))
+            go = visit(s);
+    });
+    for (const int index : sinceBuild_) {
+        const Slot& s = slots_[static_cast<std::size_t>(index)];
+        if (go && Queryable(s, layerMask, hitTriggers) && b2TestOverlap(box, s.box))
+            go = visit(s);
+    }
+}
+
 void ContactTracker::QueryCircle(b2Vec2 center, float radius, std::uint32_t layerMask,
                                  bool hitTriggers, Visitor visit, void* context) const {
     b2AABB box;
     box.lowerBound = {center.x - radius, center.y - radius};
     box.upperBound = {center.x + radius, center.y + radius};
-    for (std::uint32_t mask = layerMask; mask != 0; mask &= mask - 1) {
-        const auto layer = static_cast<std::size_t>(std::countr_zero(mask));
-        if (treeCounts_[layer] == 0)
-            continue;
-        ShapeQuery query{this, &trees_[layer], center, radius, hitTriggers, visit, context};
-        trees_[layer].Query(&query, box);
-        if (query.stopped)
-            return;
-    }
+    ForEachCandidate(box, layerMask, hitTriggers, [&](const Slot& s) {
+        return !s.shape.OverlapCircle(s.xf, center, radius) || visit(context, *s.collider);
+    });
 }
 
 void ContactTracker::QueryPoint(b2Vec2 point, std::uint32_t layerMask, bool hitTriggers,
                                 Visitor visit, void* context) const {
     b2AABB box;
     box.lowerBound = box.upperBound = point;
-    for (std::uint32_t mask = layerMask; mask != 0; mask &= mask - 1) {
-        const auto layer = static_cast<std::size_t>(std::countr_zero(mask));
-        if (treeCounts_[layer] == 0)
-            continue;
-        ShapeQuery query{this, &trees_[layer], point, -1, hitTriggers, visit, context};
-        trees_[layer].Query(&query, box);
-        if (query.stopped)
-            return;
-    }
+    ForEachCandidate(box, layerMask, hitTriggers, [&](const Slot& s) {
+        return !s.shape.TestPoint(s.xf, point) || visit(context, *s.collider);
+    });
 }
 
 ContactTracker::RayHit ContactTracker::RayCast(b2Vec2 p1, b2Vec2 p2, std::uint32_t layerMask,
@@ -422,18 +357,22 @@ ContactTracker::RayHit ContactTracker::RayCast(b2Vec2 p1, b2Vec2 p2, std::uint32
     input.p1 = p1;
     input.p2 = p2;
     input.maxFraction = 1;
+    // Rays are rare (pointer picks, aiming): every live slot is tried against the ray's box.
+    b2AABB box;
+    box.lowerBound = b2Min(p1, p2);
+    box.upperBound = b2Max(p1, p2);
     RayHit best;
-    for (std::uint32_t mask = layerMask; mask != 0; mask &= mask - 1) {
-        const auto layer = static_cast<std::size_t>(std::countr_zero(mask));
-        if (treeCounts_[layer] == 0)
+    for (const Slot& s : slots_) {
+        if (!Queryable(s, layerMask, hitTriggers) || !b2TestOverlap(box, s.box))
             continue;
-        RayQuery query{this, &trees_[layer], hitTriggers, p1, direction, best};
-        trees_[layer].RayCast(&query, input);
-        best = query.best;
-        if (best.collider) {
-            if (best.fraction == 0)
-                break;
-            input.maxFraction = best.fraction;
+        if (s.shape.TestPoint(s.xf, p1))
+            return {s.collider, 0, -direction};
+        b2RayCastOutput out;
+        if (!s.shape.RayCast(s.xf, input, out))
+            continue;
+        if (!best.collider || out.fraction < best.fraction) {
+            best = {s.collider, out.fraction, out.normal};
+            input.maxFraction = out.fraction;
         }
     }
     return best;

@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include <box2d/b2_dynamic_tree.h>
+#include <box2d/b2_collision.h>
 
+#include "engine/physics/BroadGrid.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace engine {
@@ -21,14 +22,15 @@ class Transform;
 // Box2D 2.4 makes no contact unless one body is dynamic, and projectiles, pickups and most
 // enemies are moved through their transforms without a body. Giving each of them a dynamic
 // Box2D body would make the solver integrate thousands of bodies every step only to have their
-// poses overwritten. Instead every collider gets a proxy in one Box2D dynamic tree per layer;
-// a collider whose fat box escaped moves its proxy and queries only the trees of the layers its
-// own collides with, so dense swarms of mutually ignoring projectiles never even form pairs.
-// Pairs live as contacts (Box2D style: while the fat boxes overlap) and are tested exactly
-// only when one side moved. Solid colliders of bodies are also simulated by Box2D; this tracker
-// only reports trigger pairs (one side a trigger) between different objects and bodies.
+// poses overwritten. Instead every step refreshes the bounds of the colliders whose transforms
+// moved, rebuilds a BroadGrid over all bounds, and lets only the moved colliders look for new
+// partners there; the layer matrix is checked before anything else, so dense swarms of
+// mutually ignoring projectiles cost a bit test per neighbour. Pairs live as contacts while
+// their bounds touch and are tested exactly only when one side moved. Solid colliders of bodies
+// are also simulated by Box2D; this tracker only reports trigger pairs (one side a trigger)
+// between different objects and bodies.
 //
-// Steady state allocates nothing: slots, contacts and event lists keep their capacity.
+// Steady state allocates nothing: slots, contacts, the grid and event lists keep their capacity.
 class ContactTracker {
 public:
     static constexpr int kLayers = 32;
@@ -93,15 +95,16 @@ private:
         ColliderShape shape;
         b2Transform xf;
         b2Vec2 scale{1, 1};
-        int proxy = -1;
+        b2AABB box{};
         int layer = 0;
         int contactHead = -1;
         int contactCount = 0;
         bool isTrigger = false;
-        bool moved = false;   // proxy left its fat box: look for new pairs
+        bool moved = false;   // looks for new pairs at the next Update
         bool changed = false; // pose or shape changed this step: retest its pairs
         bool shapeDirty = true;
         bool refilter = false;
+        bool sinceBuild = false; // added after the grid's last build: queries walk it aside
     };
     struct Contact {
         int slot[2] = {-1, -1};
@@ -112,9 +115,6 @@ private:
         bool entered = false; // an enter was reported and an exit is owed
         bool fresh = true;
     };
-    struct PairQuery;
-    struct ShapeQuery;
-    struct RayQuery;
 
     static int SideOf(const Contact& c, int slot) { return c.slot[0] == slot ? 0 : 1; }
     bool ShouldPair(const Slot& a, const Slot& b) const;
@@ -124,10 +124,16 @@ private:
     void UpdatePose(int index, Slot& s);
     void MarkMoved(int index);
     void FindPairs(int index);
-    void InsertProxy(int index, Slot& s);
+    void BuildGrid();
+    // Candidates for a query: every live slot whose last bounds touch `box`, on `layerMask`,
+    // skipping triggers unless `hitTriggers` and colliders pending destruction.
+    template <class Visit>
+    void ForEachCandidate(const b2AABB& box, std::uint32_t layerMask, bool hitTriggers,
+                          Visit&& visit) const;
+    bool Queryable(const Slot& s, std::uint32_t layerMask, bool hitTriggers) const;
 
-    std::array<b2DynamicTree, kLayers> trees_;
-    std::array<int, kLayers> treeCounts_{};
+    BroadGrid grid_;
+    std::vector<int> sinceBuild_; // slots added since the grid's last build
     std::array<std::uint32_t, kLayers> masks_;
     std::vector<Slot> slots_;
     std::vector<int> freeSlots_;

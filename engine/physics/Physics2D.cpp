@@ -559,7 +559,9 @@ void Physics2D::StepPhysics(World&, float dt) {
 void Physics2D::AddDeliveries(Collider2D& self, Collider2D& other, Hook hook) {
     const TypeInfo& behaviour = Behaviour::StaticType();
     for (const auto& component : self.gameObject().components()) {
-        if (!component->type().IsA(behaviour))
+        const TypeInfo& type = component->type();
+        // A stay reaches only types that listen for it: most shots and targets do not.
+        if ((hook == Hook::Stay && (type.hooks & kHookTriggerStay) == 0) || !type.IsA(behaviour))
             continue;
         auto* b = static_cast<Behaviour*>(component.get());
         if (!b->isActiveAndEnabled())
