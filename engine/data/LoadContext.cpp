@@ -7,9 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-// RFC 6901: "~" and "/" inside a token are written "~0" and "~1".
 std::string EscapePointerToken(std::string_view token) {
     std::string out;
     out.reserve(token.size());
@@ -23,6 +20,8 @@ std::string EscapePointerToken(std::string_view token) {
     }
     return out;
 }
+
+namespace {
 
 GameObject* FindByPath(GameObject& holder, std::string_view path,
                        std::span<GameObject* const> roots) {
