@@ -7,7 +7,7 @@
 
 namespace {
 
-// Both live until the process ends: a fuzz run stops by exiting.
+// The log stays quiet until the process ends.
 Vexa::fuzz::QuietLog* quiet = nullptr;
 Vexa::fuzz::FuzzTarget* target = nullptr;
 
@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::abort();
     }
     target = info->make().release();
+    // libFuzzer ends a run with exit(): the target's scratch files go with it.
+    std::atexit([] { delete target; });
     return 0;
 }
 

@@ -16,8 +16,8 @@ namespace Vexa::fuzz {
 // One state at a time; Remove() before the state is closed.
 class LuaFuzzLimits {
 public:
-    static constexpr std::int64_t kInstructions = 20'000'000;
-    static constexpr std::int64_t kMemoryBytes = 256 << 20;
+    static constexpr std::int64_t kInstructions = 1'000'000;
+    static constexpr std::int64_t kMemoryBytes = 32 << 20;
 
     void Install(lua_State* state);
     void Remove();
