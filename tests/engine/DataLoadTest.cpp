@@ -17,6 +17,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/DataAsset.h"
@@ -641,10 +642,7 @@ TEST_F(DataLoad, ProjectFilesFillTheSettingsAndTheRegistry) {
     };
     for (const auto& [file, c] : bad) {
         SCOPED_TRACE(c.first);
-        const std::string good = [&] {
-            std::ifstream in(root_ / file);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        }();
+        const std::string good = engine::ReadFileText(root_ / file).value_or("");
         Write(file, c.first);
         EXPECT_THAT(ErrorOf([&] { DataStore(tw.world(), root_).LoadProject(); }),
                     HasSubstr(c.second));
