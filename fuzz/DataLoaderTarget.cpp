@@ -9,7 +9,6 @@
 #include "fuzz/DataArchive.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/ScratchDataRoot.h"
-#include "fuzz/StoredRoundTrip.h"
 
 namespace Vexa::fuzz {
 

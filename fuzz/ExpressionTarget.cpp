@@ -6,7 +6,6 @@
 #include "engine/core/World.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/LuaFuzzLimits.h"
-#include "fuzz/StoredRoundTrip.h"
 #include "game/script/FzExprValue.h"
 #include "game/script/LuaMaster.h"
 #include "game/script/VexaLuaClient.h"

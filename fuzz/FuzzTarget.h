@@ -22,6 +22,11 @@ public:
     virtual void Run(std::span<const std::uint8_t> input) = 0;
 };
 
+// The input's bytes as text.
+inline std::string_view AsText(std::span<const std::uint8_t> input) {
+    return {reinterpret_cast<const char*>(input.data()), input.size()};
+}
+
 // A property the code under test must keep and did not.
 class FuzzFinding : public std::logic_error {
 public:

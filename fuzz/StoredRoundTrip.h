@@ -1,7 +1,6 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,10 +8,6 @@
 #include "game/persistence/StoredJson.h"
 
 namespace Vexa::fuzz {
-
-inline std::string_view AsText(std::span<const std::uint8_t> input) {
-    return {reinterpret_cast<const char*>(input.data()), input.size()};
-}
 
 // Fills a fresh Record from `text` through `fill(text, record)`, as the game reads its file.
 // The documented failures (text that is not JSON, a value of the wrong form) end the input.
