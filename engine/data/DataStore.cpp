@@ -272,7 +272,8 @@ std::vector<std::unique_ptr<GameObject>> DataStore::BuildScene(World& world,
         if (it == scenes_.end())
             ctx.Fail("no scene named '" + std::string(name) + "'");
         auto key = ctx.Push(name);
-        ctx.Fail("scene file '" + it->second + "' " + *problem);
+        ctx.Fail("scene file '" + it->second +
+                 (*problem == kFileNotFound ? "' not found" : "': " + *problem));
     }
     return BuildSceneFile(world, it->second);
 }
