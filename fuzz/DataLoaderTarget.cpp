@@ -24,7 +24,13 @@ public:
         for (const DataFile& file : files)
             if (root_.Write(file.path, file.text))
                 written.push_back(&file);
-        LoadAll(written);
+        try {
+            LoadAll(written);
+        } catch (...) {
+            // A finding: the next input (in the corpus replay) still starts from the game's data.
+            root_.Restore();
+            throw;
+        }
         root_.Restore();
     }
 
