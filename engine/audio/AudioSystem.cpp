@@ -6,9 +6,9 @@
 #include "engine/audio/SoundDesc.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/audio/sdl_mixer/SdlMixerBackend.h"
-#include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/data/DataDocument.h"
 #include "engine/data/DataStore.h"
 #include "engine/data/JsonValue.h"
 #include "engine/data/LoadContext.h"
@@ -24,23 +24,6 @@ constexpr const char* kSoundsFolder = "audio/sounds";
 std::vector<AudioSystem*>& Registry() {
     static std::vector<AudioSystem*> systems;
     return systems;
-}
-
-// The document of `ctx`'s file below `dataRoot`; failures name the file.
-nlohmann::json ReadJson(const std::filesystem::path& dataRoot, const LoadContext& ctx) {
-    std::string error;
-    const auto text = ReadFileText(dataRoot / ctx.file(), &error);
-    if (!text)
-        ctx.Fail(std::filesystem::exists(dataRoot / ctx.file()) ? "cannot be read"
-                                                                : "file not found");
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string_view what = e.what();
-        if (const auto end = what.find("] "); what.starts_with('[') && end != what.npos)
-            what.remove_prefix(end + 2);
-        ctx.Fail("invalid JSON: " + std::string(what));
-    }
 }
 
 } // namespace
@@ -96,7 +79,7 @@ void AudioSystem::LoadSounds(const std::filesystem::path& dataRoot) {
         sound.sampleRate = kSampleRate;
         try {
             LoadContext ctx(store, std::string(kSoundsFolder) + "/" + name + ".json");
-            ReadValue(ReadJson(dataRoot, ctx), sound.desc, ctx);
+            ReadValue(ReadDataDocument(dataRoot, ctx), sound.desc, ctx);
             sound.loop = sound.desc.loop;
             if (backend_->playsSamples())
                 sound.samples = Synthesize(sound.desc, kSampleRate);
@@ -113,7 +96,7 @@ void AudioSystem::LoadEvents(const std::filesystem::path& dataRoot) {
     LoadContext ctx(store, kEventsFile);
     std::map<std::string, AudioEventDesc, std::less<>> descs;
     try {
-        const nlohmann::json doc = ReadJson(dataRoot, ctx);
+        const nlohmann::json doc = ReadDataDocument(dataRoot, ctx);
         ExpectObject(doc, ctx);
         RejectUnknownKeys(doc, {"events"}, ctx);
         if (!ReadMember(doc, "events", descs, ctx))

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/DataDocument.h"
 #include "engine/data/JsonValue.h"
 #include "engine/data/LoadContext.h"
 
@@ -20,21 +20,6 @@ constexpr const char* kLayersFile = "project/layers.json";
 constexpr const char* kTagsFile = "project/tags.json";
 constexpr const char* kScenesFile = "project/scenes.json";
 
-// Template and asset names are paths below their folder, without ".json", that stay inside it.
-bool IsDataPath(std::string_view path) {
-    if (path.empty() || path.find('\\') != std::string_view::npos)
-        return false;
-    for (std::size_t start = 0;;) {
-        const std::size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        if (slash == std::string_view::npos)
-            return true;
-        start = slash + 1;
-    }
-}
-
 std::string TemplateFile(std::string_view path) {
     return "templates/" + std::string(path) + ".json";
 }
@@ -44,15 +29,19 @@ std::string AssetFile(std::string_view path) {
 }
 
 // Every .json file below root/folder, as a path relative to the folder without ".json", sorted.
+// A folder that cannot be listed is a DataError naming it.
 std::vector<std::string> JsonFilesUnder(const std::filesystem::path& root, const char* folder) {
     std::vector<std::string> out;
     const std::filesystem::path dir = root / folder;
-    if (!std::filesystem::is_directory(dir))
+    std::error_code code;
+    if (!std::filesystem::is_directory(dir, code))
         return out;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            out.push_back(
-                entry.path().lexically_relative(dir).replace_extension().generic_string());
+    for (std::filesystem::recursive_directory_iterator it(dir, code), end; !code && it != end;
+         it.increment(code))
+        if (std::error_code entry; it->is_regular_file(entry) && it->path().extension() == ".json")
+            out.push_back(it->path().lexically_relative(dir).replace_extension().generic_string());
+    if (code)
+        throw DataError(std::string(folder) + ": cannot be listed: " + code.message());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -126,34 +115,20 @@ void DataStore::Rollback() {
 // --- Files and the project --------------------------------------------------------------------
 
 nlohmann::json DataStore::ReadFile(const LoadContext& ctx) const {
-    const std::filesystem::path full = root_ / ctx.file();
-    if (!std::filesystem::is_regular_file(full))
-        ctx.Fail("file not found");
-    std::ifstream in(full, std::ios::binary);
-    if (!in)
-        ctx.Fail("cannot open the file");
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        // Syntax errors and numbers too large for a double ("1e999") alike. Drop the library's
-        // "[json.exception.parse_error.101] " tag; keep line and column.
-        std::string_view what = e.what();
-        if (const auto end = what.find("] "); what.starts_with('[') && end != what.npos)
-            what.remove_prefix(end + 2);
-        ctx.Fail("invalid JSON: " + std::string(what));
-    }
+    return ReadDataDocument(root_, ctx);
 }
 
 void DataStore::CheckSource(std::string_view kind, std::string_view path, const std::string& file,
                             const LoadContext* from) const {
     std::string problem;
-    if (!IsDataPath(path))
+    if (!IsDataPath(path)) {
         problem = "invalid " + std::string(kind) + " path '" + std::string(path) + "'";
-    else if (!std::filesystem::is_regular_file(root_ / file))
-        problem =
-            "no " + std::string(kind) + " '" + std::string(path) + "' (" + file + " not found)";
-    else
+    } else if (const std::optional<std::string> missing = DataFileProblem(root_ / file)) {
+        problem = "no " + std::string(kind) + " '" + std::string(path) + "' (" + file +
+                  (*missing == kFileNotFound ? " " : ": ") + *missing + ")";
+    } else {
         return;
+    }
     if (from)
         from->Fail(problem);
     throw DataError(problem);
@@ -249,6 +224,9 @@ void DataStore::LoadProject() {
                 auto key = ctx.Push(name);
                 if (file.empty())
                     ctx.Fail("empty file name");
+                // The registry names files of the data folder, never one outside it.
+                if (!IsDataPath(file))
+                    ctx.Fail("invalid scene file '" + file + "'");
             }
         }
         if (ReadMember(doc, "boot", boot, ctx) && !scenes.contains(boot)) {
@@ -286,13 +264,16 @@ bool DataStore::HasScene(std::string_view name) const {
 std::vector<std::unique_ptr<GameObject>> DataStore::BuildScene(World& world,
                                                                std::string_view name) {
     const auto it = scenes_.find(name);
-    if (it == scenes_.end() || !std::filesystem::is_regular_file(root_ / it->second)) {
+    const std::optional<std::string> problem =
+        it == scenes_.end() ? std::nullopt : DataFileProblem(root_ / it->second);
+    if (it == scenes_.end() || problem) {
         LoadContext ctx(*this, kScenesFile);
         auto at = ctx.Push("scenes");
         if (it == scenes_.end())
             ctx.Fail("no scene named '" + std::string(name) + "'");
         auto key = ctx.Push(name);
-        ctx.Fail("scene file '" + it->second + "' not found");
+        ctx.Fail("scene file '" + it->second +
+                 (*problem == kFileNotFound ? "' not found" : "': " + *problem));
     }
     return BuildSceneFile(world, it->second);
 }
@@ -604,9 +585,9 @@ void DataStore::ValidateAll() {
     };
     check([&] { LoadProject(); });
     std::set<std::string> registered;
-    for (const auto& [name, file] : scenes_) {
-        registered.insert(NormalFile(file));
-        check([&] { BuildScene(world_, name); });
+    for (const auto& scene : scenes_) {
+        registered.insert(NormalFile(scene.second));
+        check([&] { BuildScene(world_, scene.first); });
     }
     for (const std::string& path : JsonFilesUnder(root_, "scenes")) {
         const std::string file = "scenes/" + path + ".json";

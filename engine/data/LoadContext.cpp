@@ -7,9 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-// RFC 6901: "~" and "/" inside a token are written "~0" and "~1".
 std::string EscapePointerToken(std::string_view token) {
     std::string out;
     out.reserve(token.size());
@@ -22,6 +19,30 @@ std::string EscapePointerToken(std::string_view token) {
             out += c;
     }
     return out;
+}
+
+namespace {
+
+// Keys and names quoted from a file may hold control characters; written as escapes they keep
+// the message on one line.
+void AppendVisible(std::string& out, std::string_view text) {
+    constexpr char kHex[] = "0123456789abcdef";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
 }
 
 GameObject* FindByPath(GameObject& holder, std::string_view path,
@@ -75,10 +96,10 @@ void LoadContext::FailAt(std::string_view pointer, std::string_view message) con
     std::string text = file_;
     text += ": ";
     if (!pointer.empty()) {
-        text += pointer;
+        AppendVisible(text, pointer);
         text += ": ";
     }
-    text += message;
+    AppendVisible(text, message);
     throw DataError(text);
 }
 

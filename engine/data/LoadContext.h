@@ -53,6 +53,9 @@ template <class T> RefSlot MakeRefSlot(Ref<T>& ref) {
     return slot;
 }
 
+// One token of a JSON pointer (RFC 6901): "~" and "/" inside it are written "~0" and "~1".
+std::string EscapePointerToken(std::string_view token);
+
 // The state of reading one data file: its path relative to the data root, where in the
 // document the reader is (as an RFC 6901 pointer, "/components/1/speed"), the object whose
 // components are being read, and the references read by path, which wait for the whole tree.

@@ -18,6 +18,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/DataError.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/DataAsset.h"
@@ -220,6 +221,20 @@ protected:
         store_ = std::make_unique<DataStore>(tw.world(), root_);
         store_->LoadProject();
         return *store_;
+    }
+    // Writes each case's files, expects loading its scene to fail with a message holding its
+    // `expected`, and removes the files again.
+    template <class Cases> void ExpectLoadErrors(const Cases& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            for (const auto& [file, text] : c.files)
+                Write(file, text);
+            DataStore& store = Store();
+            EXPECT_THAT(ErrorOf([&] { store.BuildScene(tw.world(), c.scene); }),
+                        HasSubstr(c.expected));
+            for (const auto& [file, text] : c.files)
+                std::filesystem::remove(root_ / file);
+        }
     }
     template <class F> static std::string ErrorOf(F&& load) {
         try {
@@ -446,7 +461,7 @@ struct BadCase {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;
     const char* scene;
-    const char* expected;
+    std::string expected;
 };
 
 TEST_F(DataLoad, MalformedDataNamesTheFileAndJsonPointer) {
@@ -600,15 +615,61 @@ TEST_F(DataLoad, MalformedDataNamesTheFileAndJsonPointer) {
          "Gone",
          "project/scenes.json: /scenes/Gone: scene file 'scenes/gone.json' not found"},
     };
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (const auto& [file, text] : c.files)
-            Write(file, text);
-        DataStore& store = Store();
-        EXPECT_THAT(ErrorOf([&] { store.BuildScene(tw.world(), c.scene); }), HasSubstr(c.expected));
-        for (const auto& [file, text] : c.files)
-            std::filesystem::remove(root_ / file);
-    }
+    ExpectLoadErrors(cases);
+}
+
+// Data that once ended the program (an uncaught exception, a stack overflow) instead of failing
+// the load: each is a DataError naming the file and the JSON pointer.
+TEST_F(DataLoad, HostileDataIsADataErrorWithItsPlace) {
+    const std::string longName(300, 'x');
+    const auto nested = [](const std::string& open, const std::string& close, int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += open;
+        for (int i = 0; i < depth; ++i)
+            text += close;
+        return text;
+    };
+    std::string deepPointer = "/objects/0";
+    for (int i = 0; i < 63; ++i)
+        deepPointer += "/children/0";
+    const BadCase cases[] = {
+        {"number beyond a double",
+         {{"scenes/bad.json", R"({"objects": [{"transform": {"position": [0, 1e400]}}]})"}},
+         "Bad",
+         "scenes/bad.json: /objects/0/transform/position/1: number overflow parsing '1e400'"},
+        {"number beyond a double in a template's field",
+         {{"scenes/bad.json", R"({"objects": [{"template": "t"}]})"},
+          {"templates/t.json", R"({"components": [{"type": "DataTestMover", "speed": -1e999}]})"}},
+         "Bad",
+         "templates/t.json: /components/0/speed: number overflow parsing '-1e999'"},
+        {"template name longer than a file name",
+         {{"scenes/bad.json", R"({"objects": [{"template": ")" + longName + R"("}]})"}},
+         "Bad",
+         "scenes/bad.json: /objects/0/template: no template '" + longName + "' (templates/" +
+             longName + ".json: File name too long)"},
+        {"asset name longer than a file name",
+         {{"scenes/bad.json", R"({"objects": [{"components": [{"type": "DataTestCodecs",
+            "level": {"asset": "levels/)" + longName + R"("}}]}]})"}},
+         "Bad",
+         "scenes/bad.json: /objects/0/components/0/level: no asset 'levels/" + longName + "'"},
+        {"control characters quoted from the file",
+         {{"scenes/bad.json", R"({"objects": [{"na\nme": 1}]})"}},
+         "Bad",
+         "scenes/bad.json: /objects/0/na\\nme: unknown key 'na\\nme' (expected one of:"},
+        {"children nested without end",
+         {{"scenes/bad.json",
+           R"({"objects": [)" + nested(R"({"children": [)", "]}", 100000) + "]}"}},
+         "Bad",
+         "scenes/bad.json: " + deepPointer + ": nested deeper than 128 levels"},
+        {"a value nested without end",
+         {{"scenes/bad.json", R"({"objects": [{"components": [{"type": "DataTestCodecs",
+            "list": )" + nested("[", "]", 100000) + "}]}]}"}},
+         "Bad",
+         "scenes/bad.json: /objects/0/components/0/list" + nested("/0", "", 123) +
+             ": nested deeper than 128 levels"},
+    };
+    ExpectLoadErrors(cases);
 }
 
 TEST_F(DataLoad, ProjectFilesFillTheSettingsAndTheRegistry) {
@@ -639,13 +700,13 @@ TEST_F(DataLoad, ProjectFilesFillTheSettingsAndTheRegistry) {
                                                "'Nope'"}},
         {"project/scenes.json",
          {R"({"scene": {}})", "project/scenes.json: /scene: unknown key 'scene'"}},
+        {"project/scenes.json",
+         {R"({"scenes": {"Out": "../outside.json"}})",
+          "project/scenes.json: /scenes/Out: invalid scene file '../outside.json'"}},
     };
     for (const auto& [file, c] : bad) {
         SCOPED_TRACE(c.first);
-        const std::string good = [&] {
-            std::ifstream in(root_ / file);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        }();
+        const std::string good = engine::ReadFileText(root_ / file).value_or("");
         Write(file, c.first);
         EXPECT_THAT(ErrorOf([&] { DataStore(tw.world(), root_).LoadProject(); }),
                     HasSubstr(c.second));

@@ -17,8 +17,6 @@ using engine::DateTime;
 using engine::DateTimeKind;
 using engine::TimeSpan;
 
-constexpr std::int64_t kTicksPerSecond = TimeSpan::TicksPerSecond;
-
 DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return DateTime(y, mo, d, h, mi, s, DateTimeKind::Utc);
 }

@@ -116,7 +116,7 @@ TEST_F(PathDataTest, BadPathDataNamesTheFileAndTheField) {
          {withPath(R"({"type": "PathData", "controlPoints": [{"pos": [1e999, 0]}]})"),
           scene(oneComponent +
                 R"({"type": "MasterPath", "pathData": {"asset": "paths/probe"}}]}]})")},
-         "assets/paths/probe.json: invalid JSON: number overflow parsing '1e999'"},
+         "assets/paths/probe.json: /controlPoints/0/pos/0: number overflow parsing '1e999'"},
         {"NaN",
          {withPath(R"({"type": "PathData", "controlPoints": [{"pos": [NaN, 0]}]})"),
           scene(oneComponent +

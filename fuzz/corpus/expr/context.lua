@@ -1,0 +1,1 @@
+return math.floor(context_loadoutSlot and 1 or 2)

@@ -1,0 +1,1 @@
+return 10 * g_difficulty
