@@ -35,7 +35,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 std::atomic<bool> interrupted{false};
 
-void OnSignal(int) { interrupted = true; }
+void OnSignal(int) {
+    interrupted = true;
+}
 
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -44,7 +46,8 @@ bool HasDisplay() {
 }
 
 std::filesystem::path DataRoot() {
-    if (const char* root = std::getenv("VEXA_DATA_ROOT"); root && *root) return root;
+    if (const char* root = std::getenv("VEXA_DATA_ROOT"); root && *root)
+        return root;
     return VEXA_SOURCE_DATA_DIR;
 }
 
@@ -64,21 +67,25 @@ int Refuse(std::string_view message) {
 // nothing in a file that exists; a file the probe had to create is removed again.
 std::string UnwritableReason(const std::filesystem::path& path) {
     std::error_code code;
-    if (std::filesystem::is_directory(path, code)) return "it is a folder";
+    if (std::filesystem::is_directory(path, code))
+        return "it is a folder";
     const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : ".";
     if (!std::filesystem::is_directory(parent, code))
         return "there is no folder '" + parent.string() + "'";
     const bool existed = std::filesystem::exists(path, code);
     std::FILE* probe = std::fopen(path.c_str(), "a");
-    if (!probe) return std::strerror(errno);
+    if (!probe)
+        return std::strerror(errno);
     std::fclose(probe);
-    if (!existed) std::filesystem::remove(path, code);
+    if (!existed)
+        std::filesystem::remove(path, code);
     return {};
 }
 
 std::string KnownScenes(const engine::DataStore& store) {
     std::string names;
-    for (const auto& [name, file] : store.scenes()) names += (names.empty() ? "" : ", ") + name;
+    for (const auto& [name, file] : store.scenes())
+        names += (names.empty() ? "" : ", ") + name;
     return names;
 }
 
@@ -98,7 +105,8 @@ public:
     }
     ~RunLog() {
         engine::Log::RemoveSink(file_);
-        if (consoleLevel_) engine::Log::SetSinkLevel(engine::Log::stderrSink(), *consoleLevel_);
+        if (consoleLevel_)
+            engine::Log::SetSinkLevel(engine::Log::stderrSink(), *consoleLevel_);
     }
     RunLog(const RunLog&) = delete;
     RunLog& operator=(const RunLog&) = delete;
@@ -108,8 +116,7 @@ private:
     std::optional<engine::LogLevel> consoleLevel_;
 };
 
-template <class T>
-nlohmann::json OrNull(const std::optional<T>& value) {
+template <class T> nlohmann::json OrNull(const std::optional<T>& value) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
@@ -122,14 +129,19 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
                          {"resumedAt", OrNull(hold.resumedAt)},
                          {"resumedTime", OrNull(hold.resumedTime)}});
     nlohmann::json summary = {
-        {"frames", world.time().frameCount}, {"level", OrNull(run.level)},
-        {"progress", OrNull(run.progress)},  {"height", OrNull(run.height)},
+        {"frames", world.time().frameCount},
+        {"level", OrNull(run.level)},
+        {"progress", OrNull(run.progress)},
+        {"height", OrNull(run.height)},
         {"delayedProgress", OrNull(run.delayedProgress)},
         {"holds", holds},
-        {"won", OrNull(run.won)},            {"score", OrNull(run.score)},
-        {"gold", OrNull(run.gold)},          {"diamonds", OrNull(run.diamonds)},
+        {"won", OrNull(run.won)},
+        {"score", OrNull(run.score)},
+        {"gold", OrNull(run.gold)},
+        {"diamonds", OrNull(run.diamonds)},
         {"pathEvents", OrNull(run.pathEvents)},
-        {"hits", OrNull(run.hits)},          {"deaths", OrNull(run.deaths)},
+        {"hits", OrNull(run.hits)},
+        {"deaths", OrNull(run.deaths)},
         {"shotsFired", OrNull(run.shotsFired)},
     };
     std::cout << summary.dump() << std::endl;
@@ -156,7 +168,8 @@ int RunApp(const AppOptions& options) {
 
     // Without a display the desktop backends cannot start: the same loop runs headless.
     const bool headless = options.headless || !HasDisplay();
-    if (!options.headless && headless) engine::Log::Warning("no display found; running headless");
+    if (!options.headless && headless)
+        engine::Log::Warning("no display found; running headless");
 
     engine::World world(engine::WorldOptions{.seed = options.seed.value_or(0)});
     InstalledServices services;
@@ -165,12 +178,13 @@ int RunApp(const AppOptions& options) {
             world, {.headless = headless, .offscreen = options.screenshot.has_value()}, DataRoot());
         engine::CreatePlatformSystem(world, headless, folder.path());
         engine::ui::CreateUiSystem(world);
-        if (services.windowed) engine::ui::InstallDesktopPresenters(world);
+        if (services.windowed)
+            engine::ui::InstallDesktopPresenters(world);
         auto store = std::make_unique<engine::DataStore>(world, DataRoot());
         store->LoadProject();
         if (options.scene && !store->HasScene(*options.scene))
-            return Refuse("no scene '" + *options.scene + "' (known scenes: " +
-                          KnownScenes(*store) + ")");
+            return Refuse("no scene '" + *options.scene +
+                          "' (known scenes: " + KnownScenes(*store) + ")");
         const std::string scene = options.scene ? *options.scene : store->bootScene();
         world.SetSceneSource(std::move(store));
         world.LoadScene(scene);
@@ -186,15 +200,20 @@ int RunApp(const AppOptions& options) {
     const bool paced = services.windowed;
     auto next = std::chrono::steady_clock::now();
     std::optional<LevelDirectStart> levelStart;
-    if (options.level) levelStart.emplace(*options.level, options.difficulty.value_or(0));
+    if (options.level)
+        levelStart.emplace(*options.level, options.difficulty.value_or(0));
     while (!world.quitRequested() && !interrupted) {
-        if (options.frames && world.time().frameCount >= *options.frames) break;
-        if (options.seconds && world.time().time >= *options.seconds) break;
+        if (options.frames && world.time().frameCount >= *options.frames)
+            break;
+        if (options.seconds && world.time().time >= *options.seconds)
+            break;
         world.Tick(kFrameSeconds);
         if (levelStart) {
             const LevelDirectStart::State state = levelStart->Poll();
-            if (state == LevelDirectStart::State::Refused) return Refuse(levelStart->error());
-            if (state == LevelDirectStart::State::Failed) return 1;
+            if (state == LevelDirectStart::State::Refused)
+                return Refuse(levelStart->error());
+            if (state == LevelDirectStart::State::Failed)
+                return 1;
         }
         if (paced) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -203,7 +222,8 @@ int RunApp(const AppOptions& options) {
         }
     }
     // The world logged its fatal error when it happened.
-    if (world.fatalError()) return 1;
+    if (world.fatalError())
+        return 1;
     if (std::string error;
         options.screenshot && !services.render->SaveScreenshot(*options.screenshot, &error)) {
         engine::Log::Error("{0}", error);
@@ -214,13 +234,15 @@ int RunApp(const AppOptions& options) {
     // Leaving through the game manager writes the save file, as the end screen would.
     if (GameManager::Instance && GameManager::Instance->isInLevel)
         GameManager::Instance->ExitCurrentLevel();
-    if (options.summary) PrintSummary(world, run);
+    if (options.summary)
+        PrintSummary(world, run);
     return 0;
 }
 
 int RunCommandLine(std::span<const char* const> args) {
     const ParsedCommandLine parsed = ParseCommandLine(args);
-    if (!parsed.options) return Refuse(parsed.error + " (see --help)");
+    if (!parsed.options)
+        return Refuse(parsed.error + " (see --help)");
     if (parsed.options->help) {
         std::cout << UsageText();
         return 0;

@@ -9,9 +9,9 @@ namespace Vexa {
 
 namespace {
 
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-    if (text.empty()) return false;
+template <class T> bool ParseNumber(std::string_view text, T& out) {
+    if (text.empty())
+        return false;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -33,7 +33,8 @@ template <class T>
 std::string WholeNumber(std::string_view name, std::string_view text, std::optional<T>& out,
                         T lowest, std::string_view what) {
     T value{};
-    if (!ParseNumber(text, value) || value < lowest) return Expected(name, what, text);
+    if (!ParseNumber(text, value) || value < lowest)
+        return Expected(name, what, text);
     out = value;
     return {};
 }
@@ -50,57 +51,80 @@ std::string PositiveSeconds(std::string_view name, std::string_view text,
 
 const std::map<std::string, OptionSpec, std::less<>>& Options() {
     static const std::map<std::string, OptionSpec, std::less<>> options = {
-        {"--headless", {false, [](AppOptions& o, std::string_view) {
-                            o.headless = true;
-                            return std::string();
-                        }}},
-        {"--data-dir", {true, [](AppOptions& o, std::string_view v) {
-                            o.dataDir = std::filesystem::path(v);
-                            return std::string();
-                        }}},
-        {"--frames", {true, [](AppOptions& o, std::string_view v) {
-                          return WholeNumber<std::int64_t>("--frames", v, o.frames, 1,
-                                                           "a positive whole number");
-                      }}},
-        {"--seconds", {true, [](AppOptions& o, std::string_view v) {
-                           return PositiveSeconds("--seconds", v, o.seconds);
-                       }}},
-        {"--level", {true, [](AppOptions& o, std::string_view v) {
-                         o.level = std::string(v);
-                         return std::string();
-                     }}},
-        {"--difficulty", {true, [](AppOptions& o, std::string_view v) {
-                              return WholeNumber<int>("--difficulty", v, o.difficulty, 0,
-                                                      "a whole number from 0");
-                          }}},
-        {"--seed", {true, [](AppOptions& o, std::string_view v) {
-                        return WholeNumber<std::uint64_t>("--seed", v, o.seed, 0,
-                                                          "a whole number");
-                    }}},
-        {"--scene", {true, [](AppOptions& o, std::string_view v) {
-                         o.scene = std::string(v);
-                         return std::string();
-                     }}},
-        {"--screenshot", {true, [](AppOptions& o, std::string_view v) {
-                              o.screenshot = std::filesystem::path(v);
-                              return std::string();
-                          }}},
-        {"--log-level", {true, [](AppOptions& o, std::string_view v) {
-                             if (v == "info") o.logLevel = engine::LogLevel::Info;
-                             else if (v == "warning") o.logLevel = engine::LogLevel::Warning;
-                             else if (v == "error") o.logLevel = engine::LogLevel::Error;
-                             else
-                                 return Expected("--log-level", "info, warning or error", v);
-                             return std::string();
-                         }}},
-        {"--summary", {false, [](AppOptions& o, std::string_view) {
-                           o.summary = true;
-                           return std::string();
-                       }}},
-        {"--help", {false, [](AppOptions& o, std::string_view) {
-                        o.help = true;
-                        return std::string();
-                    }}},
+        {"--headless",
+         {false,
+          [](AppOptions& o, std::string_view) {
+              o.headless = true;
+              return std::string();
+          }}},
+        {"--data-dir",
+         {true,
+          [](AppOptions& o, std::string_view v) {
+              o.dataDir = std::filesystem::path(v);
+              return std::string();
+          }}},
+        {"--frames",
+         {true,
+          [](AppOptions& o, std::string_view v) {
+              return WholeNumber<std::int64_t>("--frames", v, o.frames, 1,
+                                               "a positive whole number");
+          }}},
+        {"--seconds",
+         {true, [](AppOptions& o,
+                   std::string_view v) { return PositiveSeconds("--seconds", v, o.seconds); }}},
+        {"--level",
+         {true,
+          [](AppOptions& o, std::string_view v) {
+              o.level = std::string(v);
+              return std::string();
+          }}},
+        {"--difficulty",
+         {true,
+          [](AppOptions& o, std::string_view v) {
+              return WholeNumber<int>("--difficulty", v, o.difficulty, 0, "a whole number from 0");
+          }}},
+        {"--seed",
+         {true,
+          [](AppOptions& o, std::string_view v) {
+              return WholeNumber<std::uint64_t>("--seed", v, o.seed, 0, "a whole number");
+          }}},
+        {"--scene",
+         {true,
+          [](AppOptions& o, std::string_view v) {
+              o.scene = std::string(v);
+              return std::string();
+          }}},
+        {"--screenshot",
+         {true,
+          [](AppOptions& o, std::string_view v) {
+              o.screenshot = std::filesystem::path(v);
+              return std::string();
+          }}},
+        {"--log-level",
+         {true,
+          [](AppOptions& o, std::string_view v) {
+              if (v == "info")
+                  o.logLevel = engine::LogLevel::Info;
+              else if (v == "warning")
+                  o.logLevel = engine::LogLevel::Warning;
+              else if (v == "error")
+                  o.logLevel = engine::LogLevel::Error;
+              else
+                  return Expected("--log-level", "info, warning or error", v);
+              return std::string();
+          }}},
+        {"--summary",
+         {false,
+          [](AppOptions& o, std::string_view) {
+              o.summary = true;
+              return std::string();
+          }}},
+        {"--help",
+         {false,
+          [](AppOptions& o, std::string_view) {
+              o.help = true;
+              return std::string();
+          }}},
     };
     return options;
 }
@@ -118,9 +142,11 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
             arg = arg.substr(0, eq);
             hasInline = true;
         }
-        if (arg == "-h") arg = "--help";
+        if (arg == "-h")
+            arg = "--help";
         auto it = Options().find(arg);
-        if (it == Options().end()) return {std::nullopt, "unknown option '" + std::string(arg) + "'"};
+        if (it == Options().end())
+            return {std::nullopt, "unknown option '" + std::string(arg) + "'"};
         std::string_view value;
         if (it->second.takesValue) {
             if (hasInline) {
@@ -129,7 +155,8 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
                 value = args[++i];
             }
             // An empty value would name no folder, file or level.
-            if (value.empty()) return {std::nullopt, std::string(arg) + " needs a value"};
+            if (value.empty())
+                return {std::nullopt, std::string(arg) + " needs a value"};
         } else if (hasInline) {
             return {std::nullopt, std::string(arg) + " takes no value"};
         }

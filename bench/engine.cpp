@@ -67,25 +67,29 @@ void BM_InstantiateDestroy20x1000(benchmark::State& state) {
     std::vector<engine::GameObject*> copies;
     copies.reserve(1000);
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) copies.push_back(world.Instantiate(*tmpl));
+        for (int i = 0; i < 1000; ++i)
+            copies.push_back(world.Instantiate(*tmpl));
         world.Tick(0);
-        for (engine::GameObject* copy : copies) world.Destroy(copy);
+        for (engine::GameObject* copy : copies)
+            world.Destroy(copy);
         world.Tick(0);
         copies.clear();
     }
-    state.counters["per_copy"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 1000, benchmark::Counter::kIsRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["per_copy"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1000,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_InstantiateDestroy20x1000)->Unit(benchmark::kMillisecond);
 
 void BM_FixedUpdateDispatch(benchmark::State& state) {
     engine::World world;
     const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) world.CreateGameObject("B")->AddComponent<EmptyFixed>();
+    for (int i = 0; i < count; ++i)
+        world.CreateGameObject("B")->AddComponent<EmptyFixed>();
     const double step = world.time().fixedDeltaTime;
     world.Tick(step); // starts
-    for (auto _ : state) world.Tick(step);
+    for (auto _ : state)
+        world.Tick(step);
     // Seconds per behaviour per step, printed with an SI prefix ("2.1n" is 2.1 ns).
     state.counters["per_component_step"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * count,
@@ -96,7 +100,8 @@ BENCHMARK(BM_FixedUpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 void BM_RefResolve(benchmark::State& state) {
     engine::World world;
     std::vector<engine::Ref<engine::GameObject>> refs;
-    for (int i = 0; i < 1024; ++i) refs.emplace_back(world.CreateGameObject("R"));
+    for (int i = 0; i < 1024; ++i)
+        refs.emplace_back(world.CreateGameObject("R"));
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(refs[i++ & 1023].get());

@@ -91,8 +91,8 @@ void AddObjects(engine::World& world, Kind kind, std::mt19937& rng,
             auto* lead = o->AddComponent<Vexa::TrailingMovement2>();
             lead->followingDistance = 2.1f;
             for (int k = 1; k <= 4 && i < kObjects; ++k, ++i) {
-                auto* segment = world.CreateGameObject("Segment")
-                                    ->AddComponent<Vexa::TrailingMovement2>();
+                auto* segment =
+                    world.CreateGameObject("Segment")->AddComponent<Vexa::TrailingMovement2>();
                 segment->followingDistance = 0.5f * static_cast<float>(k);
                 segment->followingObject = o;
             }

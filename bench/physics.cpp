@@ -172,7 +172,6 @@ void BM_Engine(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(engine::Physics2D::Get()->contactCount());
 }
 
-
 // The game's step as far as the game has it: DamageOnColide on every shot (enter and stay),
 // GamePlayObjectBase on every enemy (circles and boxes) and on the fighter, and shots that hit
 // going back to their pool, taken out again at the bottom of the screen.
@@ -215,10 +214,10 @@ void BM_Whole(benchmark::State& state) {
     auto* collider = tmpl->AddComponent<engine::CircleCollider2D>();
     collider->SetRadius(kShotRadius);
     collider->SetIsTrigger(true);
-    tmpl->AddComponent<Vexa::DamageOnColide>()->damageInfo.baseDamage = Vexa::FzFloatExprValue{1.0f};
+    tmpl->AddComponent<Vexa::DamageOnColide>()->damageInfo.baseDamage =
+        Vexa::FzFloatExprValue{1.0f};
     tmpl->AddComponent<PooledShot>();
-    auto* manager =
-        world.CreateGameObject("GameManager")->AddComponent<Vexa::ObjectPoolManager>();
+    auto* manager = world.CreateGameObject("GameManager")->AddComponent<Vexa::ObjectPoolManager>();
     std::shared_ptr<Vexa::ObjectPool> pool = manager->GetPool(tmpl.get());
     pool->PreAlloc(n + n / 2);
     const glm::quat upright(1, 0, 0, 0);
@@ -365,8 +364,9 @@ int main(int argc, char** argv) {
     if (!bench::RunBenchmarks(count, args.data(), reporter))
         return 1;
 
-    std::printf("\nOne physics step, N trigger projectiles moved every step, %d enemies, a fighter\n",
-                kEnemies);
+    std::printf(
+        "\nOne physics step, N trigger projectiles moved every step, %d enemies, a fighter\n",
+        kEnemies);
     std::printf("%8s %10s %10s %10s %8s %8s %16s %16s %12s\n", "N", "(a) ms", "(b) ms", "(c) ms",
                 "b/a", "c/a", "allocs b/steps", "allocs c/steps", "hits b/a");
     for (const int n : {1000, 5000, 10000}) {
@@ -390,12 +390,14 @@ int main(int argc, char** argv) {
         const double bare = reporter.Of("BM_BareBox2D" + key);
         if (bare > 0)
             std::printf("ratio N=%d trigger=%.3f whole=%.3f\n", n,
-                        reporter.Of("BM_Engine" + key) / bare, reporter.Of("BM_Whole" + key) / bare);
+                        reporter.Of("BM_Engine" + key) / bare,
+                        reporter.Of("BM_Whole" + key) / bare);
     }
-    std::printf("(a) bare Box2D, shots as sensors moved by SetTransform; (b) Physics2D in World::Tick;\n"
-                "(c) (b) plus DamageOnColide on the shots, GamePlayObjectBase on the targets and\n"
-                "spent shots back to their pool. allocs = heap allocations in the timed steps after\n"
-                "warm-up. hits = new contacts per step (a sanity check). BM_BareBox2DVelocity lets\n"
-                "Box2D integrate the shots itself, for reference.\n");
+    std::printf(
+        "(a) bare Box2D, shots as sensors moved by SetTransform; (b) Physics2D in World::Tick;\n"
+        "(c) (b) plus DamageOnColide on the shots, GamePlayObjectBase on the targets and\n"
+        "spent shots back to their pool. allocs = heap allocations in the timed steps after\n"
+        "warm-up. hits = new contacts per step (a sanity check). BM_BareBox2DVelocity lets\n"
+        "Box2D integrate the shots itself, for reference.\n");
     return 0;
 }

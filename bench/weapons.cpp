@@ -65,7 +65,8 @@ void BM_WeaponStep(benchmark::State& state) {
         gun->weaponProjectileInitialSetting.TargetSpeed = 4;
         gun->FireStart();
     }
-    for (int i = 0; i < 200; ++i) world.Tick(kDt); // every bullet of a second in flight
+    for (int i = 0; i < 200; ++i)
+        world.Tick(kDt); // every bullet of a second in flight
     const long long before = bench::allocations.load();
     for (auto _ : state) {
         world.Tick(kDt);

@@ -52,8 +52,8 @@ std::vector<DataFile> SplitDataArchive(std::string_view input) {
             // Text before the first marker is a file only when there is some.
             if (line > 0)
                 close(line);
-            std::string_view name = input.substr(line + kDataFileMarker.size(),
-                                                 next - line - kDataFileMarker.size());
+            std::string_view name =
+                input.substr(line + kDataFileMarker.size(), next - line - kDataFileMarker.size());
             while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
                 name.remove_suffix(1);
             path = std::string(name);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/core/DataError.h"
+#include "engine/core/World.h"
 #include "engine/data/DataStore.h"
 #include "fuzz/DataArchive.h"
 #include "fuzz/FuzzTarget.h"
@@ -53,7 +53,8 @@ private:
     }
 
     void Load(engine::DataStore& store, std::string_view file) {
-        const std::string_view name = file.substr(0, file.size() - std::string_view(".json").size());
+        const std::string_view name =
+            file.substr(0, file.size() - std::string_view(".json").size());
         if (name.starts_with("templates/")) {
             store.Template(name.substr(std::string_view("templates/").size()));
         } else if (name.starts_with("assets/")) {

@@ -26,7 +26,8 @@ public:
             const std::string name = run.run_name.str();
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
-            if (median) medians_.insert(name);
+            if (median)
+                medians_.insert(name);
             if (median || (single && !medians_.contains(name)))
                 times_[name] = {run.GetAdjustedRealTime(), run.time_unit};
         }
@@ -41,7 +42,8 @@ public:
     }
     double NanosecondsOf(const std::string& name) const {
         const auto it = times_.find(name);
-        if (it == times_.end()) return 0.0;
+        if (it == times_.end())
+            return 0.0;
         return it->second.value * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                benchmark::GetTimeUnitMultiplier(it->second.unit);
     }

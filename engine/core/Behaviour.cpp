@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// Its serialised field, "enabled", joins in engine/data/BehaviourFields.cpp, beside the JSON codecs.
+// Its serialised field, "enabled", joins in engine/data/BehaviourFields.cpp, beside the JSON
+// codecs.
 ENGINE_REFLECT(Behaviour, Component, r) {}
 
 Behaviour::Behaviour(const Behaviour& other)
@@ -15,26 +16,36 @@ Behaviour::Behaviour(const Behaviour& other)
 
 Behaviour::~Behaviour() {
     if (GameObject* owner = gameObjectOrNull()) {
-        if (liveRoutineCount() > 0) owner->world().routines().StopAll(this);
-        if (usedInvokes_) owner->world().invokes().CancelInvoke(this);
+        if (liveRoutineCount() > 0)
+            owner->world().routines().StopAll(this);
+        if (usedInvokes_)
+            owner->world().invokes().CancelInvoke(this);
     }
 }
 
 void Behaviour::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
-    if (GameObject* owner = gameObjectOrNull()) owner->world().OnEnabledChanged(*this);
+    if (GameObject* owner = gameObjectOrNull())
+        owner->world().OnEnabledChanged(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return Component::isActiveAndEnabled(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return Component::isActiveAndEnabled();
+}
 
 CoroutineHandle Behaviour::StartCoroutine(Routine routine) {
     return world().routines().Start(this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(CoroutineHandle handle) { world().routines().Stop(handle); }
+void Behaviour::StopCoroutine(CoroutineHandle handle) {
+    world().routines().Stop(handle);
+}
 
-void Behaviour::StopAllCoroutines() { world().routines().StopAll(this); }
+void Behaviour::StopAllCoroutines() {
+    world().routines().StopAll(this);
+}
 
 void Behaviour::Invoke(std::string name, std::function<void()> fn, float delay) {
     usedInvokes_ = true;
@@ -47,9 +58,13 @@ void Behaviour::InvokeRepeating(std::string name, std::function<void()> fn, floa
     world().invokes().InvokeRepeating(this, std::move(name), std::move(fn), delay, rate);
 }
 
-void Behaviour::CancelInvoke() { world().invokes().CancelInvoke(this); }
+void Behaviour::CancelInvoke() {
+    world().invokes().CancelInvoke(this);
+}
 
-void Behaviour::CancelInvoke(std::string_view name) { world().invokes().CancelInvoke(this, name); }
+void Behaviour::CancelInvoke(std::string_view name) {
+    world().invokes().CancelInvoke(this, name);
+}
 
 bool Behaviour::IsInvoking(std::string_view name) const {
     return world().invokes().IsInvoking(const_cast<Behaviour*>(this), name);
@@ -59,11 +74,14 @@ bool Behaviour::IsInvoking() const {
     return world().invokes().IsInvoking(const_cast<Behaviour*>(this));
 }
 
-bool Behaviour::RoutinesMayRun() const { return isActiveAndEnabled(); }
+bool Behaviour::RoutinesMayRun() const {
+    return isActiveAndEnabled();
+}
 
 std::string Behaviour::RoutineOwnerName() const {
     std::string text = type().name;
-    if (GameObject* owner = gameObjectOrNull()) text += " on '" + owner->name() + "'";
+    if (GameObject* owner = gameObjectOrNull())
+        text += " on '" + owner->name() + "'";
     return text;
 }
 

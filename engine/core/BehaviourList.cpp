@@ -11,7 +11,8 @@ BehaviourList::Key BehaviourList::KeyOf(const Behaviour* b) {
 }
 
 void BehaviourList::Add(Behaviour* b) {
-    if (b->listIndex_[slot_] != -1) return;
+    if (b->listIndex_[slot_] != -1)
+        return;
     if (iterating_ > 0) {
         b->listIndex_[slot_] = kPendingIndex;
         pending_.push_back(b);
@@ -41,11 +42,13 @@ void BehaviourList::Evict(Behaviour* b) {
 void BehaviourList::BeginIteration() {
     // A few holes and dormant entries are cheaper to skip than to squeeze out, and dormant ones
     // keep their places for when they come back.
-    if (iterating_++ == 0 && (holes_ + dormant_) * 4 > entries_.size()) Compact();
+    if (iterating_++ == 0 && (holes_ + dormant_) * 4 > entries_.size())
+        Compact();
 }
 
 void BehaviourList::EndIteration(std::size_t dormant) {
-    if (--iterating_ > 0) return;
+    if (--iterating_ > 0)
+        return;
     dormant_ = dormant;
     Flush();
 }
@@ -83,7 +86,8 @@ void BehaviourList::Compact() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Behaviour* b = entries_[i];
-        if (!b) continue;
+        if (!b)
+            continue;
         if (Quiet(b)) {
             Evict(b);
             continue;
@@ -100,7 +104,8 @@ void BehaviourList::Compact() {
 }
 
 void BehaviourList::Flush() {
-    if (pending_.empty()) return;
+    if (pending_.empty())
+        return;
     // In order, so that newcomers behind everything else append.
     std::stable_sort(pending_.begin(), pending_.end(),
                      [](const Behaviour* a, const Behaviour* b) { return KeyOf(a) < KeyOf(b); });
@@ -113,7 +118,8 @@ void BehaviourList::Flush() {
 
 void BehaviourList::Reindex(std::size_t from) {
     for (std::size_t i = from; i < entries_.size(); ++i)
-        if (Behaviour* b = entries_[i]) b->listIndex_[slot_] = static_cast<int>(i);
+        if (Behaviour* b = entries_[i])
+            b->listIndex_[slot_] = static_cast<int>(i);
 }
 
 } // namespace engine

@@ -19,11 +19,14 @@ public:
 
     // The offset remembered for `dynamic`, or null.
     const std::ptrdiff_t* Find(const std::type_info* dynamic) const {
-        if (slots_.empty()) return nullptr;
+        if (slots_.empty())
+            return nullptr;
         for (std::size_t i = Home(dynamic);; i = (i + 1) & (slots_.size() - 1)) {
             const Slot& slot = slots_[i];
-            if (slot.type == dynamic) return &slot.offset;
-            if (!slot.type) return nullptr;
+            if (slot.type == dynamic)
+                return &slot.offset;
+            if (!slot.type)
+                return nullptr;
         }
     }
     void Remember(const std::type_info* dynamic, std::ptrdiff_t offset);
@@ -45,9 +48,9 @@ private:
 };
 
 // dynamic_cast<To*>(from), with the offsets remembered per thread and target class.
-template <class To, class From>
-To* CachedDynamicCast(From* from) {
-    if (!from) return nullptr;
+template <class To, class From> To* CachedDynamicCast(From* from) {
+    if (!from)
+        return nullptr;
     thread_local CastOffsets offsets;
     using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
     const std::type_info* dynamic = &typeid(*from);

@@ -33,8 +33,7 @@ public:
     virtual bool isActiveAndEnabled() const;
     bool isPendingDestroy() const { return pendingDestroy_; }
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
     bool CompareTag(std::string_view tag) const;
 
     virtual void Awake() {}
@@ -73,8 +72,7 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
 } // namespace engine

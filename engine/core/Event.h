@@ -7,8 +7,7 @@ namespace engine {
 
 // A multicast callback list. Handlers may add or remove handlers (themselves included) while it
 // is invoked: removed ones are skipped, added ones run from the next invocation.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
@@ -18,16 +17,19 @@ public:
     }
     void Remove(int id) {
         for (auto& s : slots_)
-            if (s.id == id) s.handler = nullptr;
+            if (s.id == id)
+                s.handler = nullptr;
         Compact();
     }
     void Clear() {
-        for (auto& s : slots_) s.handler = nullptr;
+        for (auto& s : slots_)
+            s.handler = nullptr;
         Compact();
     }
     bool empty() const {
         for (auto& s : slots_)
-            if (s.handler) return false;
+            if (s.handler)
+                return false;
         return true;
     }
     void Invoke(Args... args) {
@@ -48,7 +50,8 @@ private:
         Handler handler;
     };
     void Compact() {
-        if (depth_ > 0) return;
+        if (depth_ > 0)
+            return;
         std::erase_if(slots_, [](const Slot& s) { return !s.handler; });
     }
     std::vector<Slot> slots_;

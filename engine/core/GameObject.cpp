@@ -21,23 +21,27 @@ GameObject::GameObject(World& world, std::string name) : world_(&world) {
 GameObject::~GameObject() {
     // Children first, then components in reverse order, so nothing outlives what it hangs on.
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 Scene* GameObject::scene() const {
     const GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o->scene_;
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
     world_->OnActiveChanged(*this);
 }
 
 void GameObject::SetTag(std::string tag) {
-    if (tag == tag_) return;
+    if (tag == tag_)
+        return;
     tag_ = std::move(tag);
     world_->OnTagChanged(*this);
 }
@@ -47,7 +51,8 @@ void GameObject::SetLayer(int layer) {
         Log::Error("Layer {0} for '{1}' is out of range", layer, name());
         return;
     }
-    if (layer == layer_) return;
+    if (layer == layer_)
+        return;
     layer_ = layer;
     world_->layerChanged.Invoke(*this);
 }

@@ -57,30 +57,24 @@ public:
     void SetOwnerSlot(int slot) { ownerSlot_ = slot; }
 
     // Adds a component; on a live active object its Awake and OnEnable run before this returns.
-    template <class T>
-    T* AddComponent() {
+    template <class T> T* AddComponent() {
         static_assert(std::is_base_of_v<Component, T>);
         return static_cast<T*>(AddComponent(T::StaticType()));
     }
     Component* AddComponent(const TypeInfo& type);
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
     // Appends matches in component order; `out` is not cleared.
-    template <class T>
-    void GetComponents(std::vector<T*>& out) const;
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> void GetComponents(std::vector<T*>& out) const;
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         GetComponents(out);
         return out;
     }
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Changes whenever a component is added, marked for destruction or removed: owners that
@@ -127,8 +121,10 @@ namespace engine {
 // walk of a few pointers replaces a cast through the class hierarchy; interfaces and other
 // unregistered classes are cast once per component class and remembered (CastCache.h).
 template <class T>
-concept ReflectedComponent = requires { typename T::EngineReflected; } &&
-                             std::is_same_v<typename T::EngineReflected, T>;
+concept ReflectedComponent = requires {
+    typename T::EngineReflected;
+}
+&&std::is_same_v<typename T::EngineReflected, T>;
 
 // `c` as a T, or null.
 template <class T> T* ComponentCast(Component* c) {
@@ -140,41 +136,44 @@ template <class T> T* ComponentCast(Component* c) {
         return CachedDynamicCast<T>(c);
 }
 
-template <class T>
-T* GameObject::GetComponent() const {
+template <class T> T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = ComponentCast<T>(c.get()); t && !c->isPendingDestroy()) return t;
+        if (auto* t = ComponentCast<T>(c.get()); t && !c->isPendingDestroy())
+            return t;
     return nullptr;
 }
 
-template <class T>
-void GameObject::GetComponents(std::vector<T*>& out) const {
+template <class T> void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
         if (auto* t = ComponentCast<T>(c.get()); t && !c->isPendingDestroy())
             out.push_back(t);
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     // "Active" follows activeSelf along the path, so templates can be searched too.
-    if (!includeInactive && !activeSelf_) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
+    if (!includeInactive && !activeSelf_)
+        return nullptr;
+    if (T* t = GetComponent<T>())
+        return t;
     for (const auto& child : children_)
-        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = child->GetComponentInChildren<T>(includeInactive))
+            return t;
     return nullptr;
 }
 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeSelf_) return;
+    if (!includeInactive && !activeSelf_)
+        return;
     GetComponents(out);
-    for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+    for (const auto& child : children_)
+        child->GetComponentsInChildren(out, includeInactive);
 }
 
-template <class T>
-T* GameObject::GetComponentInParent() const {
+template <class T> T* GameObject::GetComponentInParent() const {
     for (const GameObject* o = this; o; o = o->parent_)
-        if (T* t = o->GetComponent<T>()) return t;
+        if (T* t = o->GetComponent<T>())
+            return t;
     return nullptr;
 }
 

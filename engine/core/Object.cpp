@@ -17,16 +17,20 @@ ObjectId ObjectTable::Register(Object* object) {
     Entry& e = entries_[slot];
     e.object = object;
     // Generation 0 is never live, so a default id (slot 0, generation 0) always resolves to null.
-    if (++e.generation == 0) e.generation = 1;
+    if (++e.generation == 0)
+        e.generation = 1;
     return ObjectId{slot, e.generation};
 }
 
 void ObjectTable::Unregister(ObjectId id) {
-    if (id.slot == 0 || id.slot >= entries_.size()) return;
+    if (id.slot == 0 || id.slot >= entries_.size())
+        return;
     Entry& e = entries_[id.slot];
-    if (e.generation != id.generation) return;
+    if (e.generation != id.generation)
+        return;
     e.object = nullptr;
-    if (++e.generation == 0) e.generation = 1;
+    if (++e.generation == 0)
+        e.generation = 1;
     free_.push_back(id.slot);
 }
 
@@ -34,6 +38,8 @@ Object::Object() : id_(ObjectTable::Register(this)) {}
 
 Object::Object(const Object& other) : name_(other.name_), id_(ObjectTable::Register(this)) {}
 
-Object::~Object() { ObjectTable::Unregister(id_); }
+Object::~Object() {
+    ObjectTable::Unregister(id_);
+}
 
 } // namespace engine

@@ -40,7 +40,8 @@ private:
     static std::vector<std::uint32_t> free_;
 };
 
-// Base of everything the world owns and handles can point at: game objects, components, data assets.
+// Base of everything the world owns and handles can point at: game objects, components, data
+// assets.
 class Object {
 public:
     Object();

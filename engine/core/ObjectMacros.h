@@ -6,8 +6,7 @@
 #include "engine/core/TypeInfo.h"
 
 namespace engine {
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 class Component;
 class Behaviour;
 class Collider2D;
@@ -22,15 +21,19 @@ inline constexpr std::uint32_t kHookTriggerStay = 1u << 10;
 namespace detail {
 // `&Self::Update` names Behaviour's own member (`&Self::OnEnable` Component's) unless some class
 // on the way overrides it.
-constexpr bool OverridesHook(void (Behaviour::*)()) { return false; }
-constexpr bool OverridesHook(void (Component::*)()) { return false; }
-template <class C>
-constexpr bool OverridesHook(void (C::*)()) {
+constexpr bool OverridesHook(void (Behaviour::*)()) {
+    return false;
+}
+constexpr bool OverridesHook(void (Component::*)()) {
+    return false;
+}
+template <class C> constexpr bool OverridesHook(void (C::*)()) {
     return true;
 }
-constexpr bool OverridesHook(void (Behaviour::*)(Collider2D&)) { return false; }
-template <class C>
-constexpr bool OverridesHook(void (C::*)(Collider2D&)) {
+constexpr bool OverridesHook(void (Behaviour::*)(Collider2D&)) {
+    return false;
+}
+template <class C> constexpr bool OverridesHook(void (C::*)(Collider2D&)) {
     return true;
 }
 } // namespace detail
@@ -40,25 +43,28 @@ constexpr bool OverridesHook(void (C::*)(Collider2D&)) {
 // Leaves the access at private, the default of a class.
 #define ENGINE_OBJECT(T)                                                                           \
 public:                                                                                            \
-    /* The class that declared the reflection members nearest to here. */                         \
+    /* The class that declared the reflection members nearest to here. */                          \
     using EngineReflected = T;                                                                     \
     static const ::engine::TypeInfo& StaticType();                                                 \
-    const ::engine::TypeInfo& type() const override { return StaticType(); }                       \
+    const ::engine::TypeInfo& type() const override {                                              \
+        return StaticType();                                                                       \
+    }                                                                                              \
     static void Reflect(::engine::TypeBuilder<T>& builder);                                        \
-    template <class Self>                                                                          \
-    static constexpr std::uint32_t EngineHookMask() {                                              \
+    template <class Self> static constexpr std::uint32_t EngineHookMask() {                        \
         std::uint32_t mask = 0;                                                                    \
         if constexpr (requires { &Self::FixedUpdate; })                                            \
             if (::engine::detail::OverridesHook(&Self::FixedUpdate))                               \
                 mask |= ::engine::kHookFixedUpdate;                                                \
         if constexpr (requires { &Self::Update; })                                                 \
-            if (::engine::detail::OverridesHook(&Self::Update)) mask |= ::engine::kHookUpdate;     \
+            if (::engine::detail::OverridesHook(&Self::Update))                                    \
+                mask |= ::engine::kHookUpdate;                                                     \
         if constexpr (requires { &Self::LateUpdate; })                                             \
             if (::engine::detail::OverridesHook(&Self::LateUpdate))                                \
                 mask |= ::engine::kHookLateUpdate;                                                 \
-        /* Out of reach only where a class on the way made its override private: call it. */      \
+        /* Out of reach only where a class on the way made its override private: call it. */       \
         if constexpr (requires { &Self::OnEnable; }) {                                             \
-            if (::engine::detail::OverridesHook(&Self::OnEnable)) mask |= ::engine::kHookOnEnable; \
+            if (::engine::detail::OverridesHook(&Self::OnEnable))                                  \
+                mask |= ::engine::kHookOnEnable;                                                   \
         } else {                                                                                   \
             mask |= ::engine::kHookOnEnable;                                                       \
         }                                                                                          \
@@ -71,7 +77,7 @@ public:                                                                         
         if constexpr (requires { &Self::OnTriggerStay2D; }) {                                      \
             if (::engine::detail::OverridesHook(&Self::OnTriggerStay2D))                           \
                 mask |= ::engine::kHookTriggerStay;                                                \
-        } else if constexpr (std::is_base_of_v<::engine::Behaviour, Self>) {                      \
+        } else if constexpr (std::is_base_of_v<::engine::Behaviour, Self>) {                       \
             mask |= ::engine::kHookTriggerStay;                                                    \
         }                                                                                          \
         return mask;                                                                               \

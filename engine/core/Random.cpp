@@ -21,23 +21,34 @@ private:
 };
 } // namespace
 
-RandomGenerator::RandomGenerator(std::uint64_t seed) { Seed(seed); }
+RandomGenerator::RandomGenerator(std::uint64_t seed) {
+    Seed(seed);
+}
 
-void RandomGenerator::Seed(std::uint64_t seed) { source_ = std::make_unique<MersenneSource>(seed); }
+void RandomGenerator::Seed(std::uint64_t seed) {
+    source_ = std::make_unique<MersenneSource>(seed);
+}
 
-void RandomGenerator::SetSource(std::unique_ptr<RandomSource> source) { source_ = std::move(source); }
+void RandomGenerator::SetSource(std::unique_ptr<RandomSource> source) {
+    source_ = std::move(source);
+}
 
-std::uint32_t RandomGenerator::NextU32() { return source_->NextU32(); }
+std::uint32_t RandomGenerator::NextU32() {
+    return source_->NextU32();
+}
 
 float RandomGenerator::value() {
     // 24 bits mapped onto [0, 1] with both ends reachable.
     return static_cast<float>(NextU32() >> 8) / 16777215.0f;
 }
 
-float RandomGenerator::Range(float min, float max) { return min + (max - min) * value(); }
+float RandomGenerator::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 int RandomGenerator::Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     return static_cast<int>(min + static_cast<std::int64_t>((NextU32() * span) >> 32));
 }
@@ -55,10 +66,20 @@ glm::vec3 RandomGenerator::onUnitSphere() {
     return {r * std::cos(angle), r * std::sin(angle), z};
 }
 
-float Random::value() { return World::Current().random().value(); }
-float Random::Range(float min, float max) { return World::Current().random().Range(min, max); }
-int Random::Range(int min, int max) { return World::Current().random().Range(min, max); }
-glm::vec2 Random::insideUnitCircle() { return World::Current().random().insideUnitCircle(); }
-glm::vec3 Random::onUnitSphere() { return World::Current().random().onUnitSphere(); }
+float Random::value() {
+    return World::Current().random().value();
+}
+float Random::Range(float min, float max) {
+    return World::Current().random().Range(min, max);
+}
+int Random::Range(int min, int max) {
+    return World::Current().random().Range(min, max);
+}
+glm::vec2 Random::insideUnitCircle() {
+    return World::Current().random().insideUnitCircle();
+}
+glm::vec3 Random::onUnitSphere() {
+    return World::Current().random().onUnitSphere();
+}
 
 } // namespace engine

@@ -9,15 +9,13 @@ namespace engine {
 
 // Weak handle to an object (slot + generation). Reads as null once the target is destroyed.
 // Game code keeps these, never raw pointers, across frames.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : id_(target ? static_cast<const Object*>(target)->instanceId() : ObjectId{}) {}
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::derived_from<U, T> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return static_cast<T*>(ObjectTable::Resolve(id_)); }
     T* operator->() const { return get(); }

@@ -6,7 +6,8 @@ namespace engine {
 
 void Scene::GetRootGameObjects(std::vector<GameObject*>& out) const {
     for (const auto& root : roots_)
-        if (!root->isPendingDestroy()) out.push_back(root.get());
+        if (!root->isPendingDestroy())
+            out.push_back(root.get());
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {

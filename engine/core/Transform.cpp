@@ -20,7 +20,8 @@ float Transform::ZDegrees(const glm::quat& q) {
     // Angle of the rotated x axis in the xy plane, in [0, 360).
     const glm::vec3 x = q * glm::vec3(1, 0, 0);
     float degrees = glm::degrees(std::atan2(x.y, x.x));
-    if (degrees < 0) degrees += 360.0f;
+    if (degrees < 0)
+        degrees += 360.0f;
     return degrees;
 }
 
@@ -31,15 +32,19 @@ Transform* Transform::parent() const {
 
 Transform& Transform::root() const {
     const Transform* t = this;
-    while (Transform* p = t->parent()) t = p;
+    while (Transform* p = t->parent())
+        t = p;
     return const_cast<Transform&>(*t);
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject().children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject().children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     const auto& children = gameObject().children();
-    if (index < 0 || static_cast<std::size_t>(index) >= children.size()) return nullptr;
+    if (index < 0 || static_cast<std::size_t>(index) >= children.size())
+        return nullptr;
     return &children[static_cast<std::size_t>(index)]->transform();
 }
 
@@ -49,10 +54,12 @@ Transform* Transform::Find(std::string_view path) const {
         const auto slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (part.empty() || part == ".") continue;
+        if (part.empty() || part == ".")
+            continue;
         if (part == "..") {
             current = current->parent();
-            if (!current) return nullptr;
+            if (!current)
+                return nullptr;
             continue;
         }
         const Transform* next = nullptr;
@@ -61,7 +68,8 @@ Transform* Transform::Find(std::string_view path) const {
                 next = &child->transform();
                 break;
             }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         current = next;
     }
     return const_cast<Transform*>(current);
@@ -69,39 +77,47 @@ Transform* Transform::Find(std::string_view path) const {
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent())
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     return false;
 }
 
 int Transform::GetSiblingIndex() const {
     const GameObject& self = gameObject();
-    const auto* siblings = self.parent() ? &self.parent()->children_
-                                         : (self.scene_ ? &self.scene_->roots_ : nullptr);
-    if (!siblings) return 0;
+    const auto* siblings =
+        self.parent() ? &self.parent()->children_ : (self.scene_ ? &self.scene_->roots_ : nullptr);
+    if (!siblings)
+        return 0;
     for (std::size_t i = 0; i < siblings->size(); ++i)
-        if ((*siblings)[i].get() == &self) return static_cast<int>(i);
+        if ((*siblings)[i].get() == &self)
+            return static_cast<int>(i);
     return 0;
 }
 
 void Transform::SetSiblingIndex(int index) {
     GameObject& self = gameObject();
-    auto* siblings = self.parent() ? &self.parent()->children_
-                                   : (self.scene_ ? &self.scene_->roots_ : nullptr);
-    if (!siblings || siblings->empty()) return;
+    auto* siblings =
+        self.parent() ? &self.parent()->children_ : (self.scene_ ? &self.scene_->roots_ : nullptr);
+    if (!siblings || siblings->empty())
+        return;
     const auto from = static_cast<std::size_t>(GetSiblingIndex());
-    const auto to = static_cast<std::size_t>(
-        std::clamp(index, 0, static_cast<int>(siblings->size()) - 1));
+    const auto to =
+        static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(siblings->size()) - 1));
     auto moved = std::move((*siblings)[from]);
     siblings->erase(siblings->begin() + static_cast<std::ptrdiff_t>(from));
     siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject& self = gameObject();
-    if (newParent == parent()) return;
-    if (newParent && newParent->IsChildOf(*this)) return; // would make a cycle
+    if (newParent == parent())
+        return;
+    if (newParent && newParent->IsChildOf(*this))
+        return; // would make a cycle
     const glm::vec3 worldPos = position();
     const glm::quat worldRot = rotation();
     const glm::vec3 worldScale = lossyScale();
@@ -133,9 +149,13 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkDirty();
 }
 
-float Transform::localEulerZ() const { return ZDegrees(localRotation_); }
+float Transform::localEulerZ() const {
+    return ZDegrees(localRotation_);
+}
 
-void Transform::SetLocalEulerZ(float degrees) { SetLocalRotation(EulerZ(degrees)); }
+void Transform::SetLocalEulerZ(float degrees) {
+    SetLocalRotation(EulerZ(degrees));
+}
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
@@ -157,9 +177,13 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(p ? glm::inverse(p->rotation()) * q : q);
 }
 
-float Transform::eulerZ() const { return ZDegrees(rotation()); }
+float Transform::eulerZ() const {
+    return ZDegrees(rotation());
+}
 
-void Transform::SetEulerZ(float degrees) { SetRotation(EulerZ(degrees)); }
+void Transform::SetEulerZ(float degrees) {
+    SetRotation(EulerZ(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
     const Transform* p = parent();
@@ -172,7 +196,8 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     const Transform* par = parent();
     const glm::vec3 position = par ? par->InverseTransformPoint(p) : p;
     const glm::quat rotation = glm::normalize(par ? glm::inverse(par->rotation()) * q : q);
-    if (position == localPosition_ && rotation == localRotation_) return;
+    if (position == localPosition_ && rotation == localRotation_)
+        return;
     localPosition_ = position;
     localRotation_ = rotation;
     MarkDirty();
@@ -180,7 +205,8 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 
 void Transform::SetUp(const glm::vec3& direction) {
     const glm::vec2 d(direction);
-    if (glm::dot(d, d) <= 1e-10f) return;
+    if (glm::dot(d, d) <= 1e-10f)
+        return;
     SetEulerZ(glm::degrees(std::atan2(d.y, d.x)) - 90.0f);
 }
 

@@ -22,16 +22,14 @@ namespace detail {
 
 // The record a type-erased field or check works on: objects are passed as Object*, plain records
 // as themselves.
-template <class C>
-C* FieldSelf(void* object) {
+template <class C> C* FieldSelf(void* object) {
     if constexpr (std::derived_from<C, Object>)
         return static_cast<C*>(static_cast<Object*>(object));
     else
         return static_cast<C*>(object);
 }
 
-template <class C>
-const C* FieldSelf(const void* object) {
+template <class C> const C* FieldSelf(const void* object) {
     return FieldSelf<C>(const_cast<void*>(object));
 }
 
@@ -41,18 +39,19 @@ template <class C, class V> class MemberField;
 template <class C, class V, class Bound> class BoundedMemberField;
 
 struct AutoRegister {
-    explicit AutoRegister(const TypeInfo& (*get)()) { TypeRegistry::Add(const_cast<TypeInfo*>(&get())); }
+    explicit AutoRegister(const TypeInfo& (*get)()) {
+        TypeRegistry::Add(const_cast<TypeInfo*>(&get()));
+    }
 };
 
 } // namespace detail
 
-template <class T>
-class TypeBuilder {
+template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& type) : type_(type) {}
-    template <class V>
-    TypeBuilder& Field(std::string name, V T::*member) {
-        type_.fields.push_back(std::make_unique<detail::MemberField<T, V>>(std::move(name), member));
+    template <class V> TypeBuilder& Field(std::string name, V T::*member) {
+        type_.fields.push_back(
+            std::make_unique<detail::MemberField<T, V>>(std::move(name), member));
         return *this;
     }
     // A field whose value read from data must lie within `bound` (engine/data/FieldBound.h).
@@ -80,8 +79,7 @@ private:
 
 namespace detail {
 
-template <class T, class Base>
-TypeInfo& MakeObjectType(const char* name) {
+template <class T, class Base> TypeInfo& MakeObjectType(const char* name) {
     static TypeInfo type;
     type.name = name;
     if constexpr (!std::is_same_v<Base, void>) {
@@ -116,8 +114,8 @@ TypeInfo& MakeObjectType(const char* name) {
         static const ::engine::TypeInfo& type = ::engine::detail::MakeObjectType<T, Base>(#T);     \
         return type;                                                                               \
     }                                                                                              \
-    static const ::engine::detail::AutoRegister ENGINE_DETAIL_CONCAT(engineRegister_, __LINE__){  \
-        &T::StaticType};                                                                           \
+    static const ::engine::detail::AutoRegister ENGINE_DETAIL_CONCAT(engineRegister_,              \
+                                                                     __LINE__){&T::StaticType};    \
     void T::Reflect([[maybe_unused]] ::engine::TypeBuilder<T>& builder)
 
 #define ENGINE_REFLECT_RECORD(T, builder) ENGINE_REFLECT(T, void, builder)

@@ -18,15 +18,18 @@ World::World(WorldOptions options) : random_(options.seed) {
 World::~World() {
     // Objects go first, with their hooks, while every service still exists.
     for (auto& scene : scenes_)
-        while (!scene->roots_.empty()) DestroyObjectNow(*scene->roots_.back());
+        while (!scene->roots_.empty())
+            DestroyObjectNow(*scene->roots_.back());
     pendingLoads_.clear();
     sceneSource_.reset(); // templates: never awoken, so no hooks
     systems_.clear();
-    if (current_ == this) current_ = previous_;
+    if (current_ == this)
+        current_ = previous_;
 }
 
 World& World::Current() {
-    if (!current_) throw std::logic_error("no world exists");
+    if (!current_)
+        throw std::logic_error("no world exists");
     return *current_;
 }
 
@@ -48,7 +51,8 @@ void World::ReportHookException(const Component& c, const char* hook) {
 
 void World::ReportFatal(std::string message) {
     Log::Error("{0}", message);
-    if (!fatalError_) fatalError_ = std::move(message);
+    if (!fatalError_)
+        fatalError_ = std::move(message);
     quitRequested_ = true;
 }
 

@@ -18,11 +18,11 @@
 #include "engine/core/CastCache.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InvokeScheduler.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
-#include "engine/core/RoutineScheduler.h"
-#include "engine/core/InvokeScheduler.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneSource.h"
 #include "engine/core/Time.h"
@@ -62,12 +62,12 @@ public:
 
     // --- Services -------------------------------------------------------------------------
     WorldSystem* AddSystem(std::unique_ptr<WorldSystem> system);
-    template <class T>
-    T* GetSystem() const {
+    template <class T> T* GetSystem() const {
         // Asked whenever a collider or renderer switches on (each take from a pool): the cast of
         // each system class is remembered, so no dynamic_cast fails through a hierarchy here.
         for (const auto& s : systems_)
-            if (auto* t = CachedDynamicCast<T>(s.get())) return t;
+            if (auto* t = CachedDynamicCast<T>(s.get()))
+                return t;
         return nullptr;
     }
     void SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
@@ -90,14 +90,15 @@ public:
     GameObject* Instantiate(const GameObject& original, const glm::vec3& position,
                             const glm::quat& rotation, Transform* parent = nullptr);
     template <class T>
-        requires std::derived_from<T, Component>
-    T* Instantiate(const T& original, Transform* parent = nullptr) {
+    requires std::derived_from<T, Component> T* Instantiate(const T& original,
+                                                            Transform* parent = nullptr) {
         return CopyOf(original, Instantiate(original.gameObject(), parent));
     }
     template <class T>
-        requires std::derived_from<T, Component>
-    T* Instantiate(const T& original, const glm::vec3& position, const glm::quat& rotation,
-                   Transform* parent = nullptr) {
+    requires std::derived_from<T, Component> T* Instantiate(const T& original,
+                                                            const glm::vec3& position,
+                                                            const glm::quat& rotation,
+                                                            Transform* parent = nullptr) {
         return CopyOf(original, Instantiate(original.gameObject(), position, rotation, parent));
     }
 
@@ -137,11 +138,11 @@ public:
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         ForEachObject(includeInactive, [&](GameObject& o) { o.GetComponents(out); });
     }
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
         ForEachObject(includeInactive, [&](GameObject& o) {
-            if (!found) found = o.GetComponent<T>();
+            if (!found)
+                found = o.GetComponent<T>();
         });
         return found;
     }
@@ -184,12 +185,13 @@ private:
         ObjectId id;
     };
 
-    template <class T>
-    T* CopyOf(const T& original, GameObject* copy) {
-        if (!copy) return nullptr;
+    template <class T> T* CopyOf(const T& original, GameObject* copy) {
+        if (!copy)
+            return nullptr;
         const auto& src = original.gameObject().components();
         for (std::size_t i = 0; i < src.size(); ++i)
-            if (src[i].get() == &original) return static_cast<T*>(copy->components()[i].get());
+            if (src[i].get() == &original)
+                return static_cast<T*>(copy->components()[i].get());
         return nullptr;
     }
 
@@ -209,8 +211,7 @@ private:
     void ReturnScratch();
 
     // WorldActivation.cpp: the component lifecycle (awake, enable, start, disable).
-    template <class Visit>
-    void VisitPreOrder(GameObject& root, Visit&& visit);
+    template <class Visit> void VisitPreOrder(GameObject& root, Visit&& visit);
     void ActivateTree(GameObject& root);
     void DeactivateTree(GameObject& root);
     void ActivateComponent(Component& c);
@@ -220,8 +221,7 @@ private:
     void DisableComponent(Component& c);
     bool QuickActivate(Component& c);
     bool QuickDeactivate(Component& c);
-    template <class Handle>
-    void RunHookQueue(std::size_t begin, Handle&& handle);
+    template <class Handle> void RunHookQueue(std::size_t begin, Handle&& handle);
     void RegisterUpdates(Behaviour& b);
     void Revive(Behaviour& b);
     void ForgetUpdates(Behaviour& b);
@@ -230,10 +230,8 @@ private:
     void CompactPendingStarts(std::size_t from);
 
     // WorldFinds.cpp: the tag index and finds.
-    template <class F>
-    void ForEachObject(bool includeInactive, F&& f) const;
-    template <class F>
-    static void ForEachInTree(GameObject& root, bool includeInactive, F& f);
+    template <class F> void ForEachObject(bool includeInactive, F&& f) const;
+    template <class F> static void ForEachInTree(GameObject& root, bool includeInactive, F& f);
     void AddToTagIndex(GameObject& o);
     void RemoveFromTagIndex(GameObject& o);
 
@@ -245,8 +243,7 @@ private:
     void ProcessSceneLoads();
 
     // WorldFrame.cpp: the frame and its physics steps.
-    template <auto Hook>
-    void Dispatch(BehaviourList& list, const char* hookName);
+    template <auto Hook> void Dispatch(BehaviourList& list, const char* hookName);
     void SyncRoutineClock();
 
     static inline World* current_ = nullptr;
@@ -275,7 +272,9 @@ private:
     std::vector<std::unique_ptr<PendingLoad>> pendingLoads_;
     struct StringHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     // Lists are never erased: objects point at theirs (unordered_map nodes stay put).
     std::unordered_map<std::string, TagList, StringHash, std::equal_to<>> tagIndex_;
@@ -313,18 +312,20 @@ void World::CallHook(C& target, void (C::*hook)(Args...), const char* name, Args
     }
 }
 
-template <class F>
-void World::ForEachInTree(GameObject& root, bool includeInactive, F& f) {
-    if (root.isPendingDestroy()) return;
-    if (!includeInactive && !root.activeInHierarchy()) return;
+template <class F> void World::ForEachInTree(GameObject& root, bool includeInactive, F& f) {
+    if (root.isPendingDestroy())
+        return;
+    if (!includeInactive && !root.activeInHierarchy())
+        return;
     f(root);
-    for (const auto& child : root.children()) ForEachInTree(*child, includeInactive, f);
+    for (const auto& child : root.children())
+        ForEachInTree(*child, includeInactive, f);
 }
 
-template <class F>
-void World::ForEachObject(bool includeInactive, F&& f) const {
+template <class F> void World::ForEachObject(bool includeInactive, F&& f) const {
     for (const auto& scene : scenes_)
-        for (const auto& root : scene->roots_) ForEachInTree(*root, includeInactive, f);
+        for (const auto& root : scene->roots_)
+            ForEachInTree(*root, includeInactive, f);
 }
 
 } // namespace engine

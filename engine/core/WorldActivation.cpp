@@ -10,14 +10,14 @@ namespace engine {
 // Parents first, children in order (what a recursion would do, without a call per object);
 // descends only below the objects `visit` accepts. `visit` never calls back into the world, so
 // one stack serves every walk.
-template <class Visit>
-void World::VisitPreOrder(GameObject& root, Visit&& visit) {
+template <class Visit> void World::VisitPreOrder(GameObject& root, Visit&& visit) {
     std::vector<GameObject*>& stack = visitStack_;
     stack.push_back(&root);
     while (!stack.empty()) {
         GameObject& o = *stack.back();
         stack.pop_back();
-        if (!visit(o)) continue;
+        if (!visit(o))
+            continue;
         for (auto child = o.children_.rbegin(); child != o.children_.rend(); ++child)
             stack.push_back(child->get());
     }
@@ -61,7 +61,8 @@ void World::ForgetUpdates(Behaviour& b) {
 // now (if any) passes it over, as it does newcomers.
 inline void World::Revive(Behaviour& b) {
     b.revivedIn_ = dispatching_;
-    if (!b.inLists_) RegisterUpdates(b);
+    if (!b.inLists_)
+        RegisterUpdates(b);
 }
 
 void World::EnableComponent(Component& c) {
@@ -72,38 +73,48 @@ void World::EnableComponent(Component& c) {
         else
             QueueStart(*b);
     }
-    if (c.hooks_ & kHookOnEnable) CallHook(c, &Component::OnEnable, "OnEnable");
+    if (c.hooks_ & kHookOnEnable)
+        CallHook(c, &Component::OnEnable, "OnEnable");
 }
 
 void World::DisableComponent(Component& c) {
     // Its list entries go dormant with it.
     c.live_ = false;
-    if (Behaviour* b = c.asBehaviour(); b && b->liveRoutineCount() > 0) routines_.StopAll(b);
-    if (c.hooks_ & kHookOnDisable) CallHook(c, &Component::OnDisable, "OnDisable");
+    if (Behaviour* b = c.asBehaviour(); b && b->liveRoutineCount() > 0)
+        routines_.StopAll(b);
+    if (c.hooks_ & kHookOnDisable)
+        CallHook(c, &Component::OnDisable, "OnDisable");
 }
 
 void World::ActivateComponent(Component& c) {
-    if (c.pendingDestroy_ || c.destroyed_ || c.live_) return;
+    if (c.pendingDestroy_ || c.destroyed_ || c.live_)
+        return;
     if (!c.awoken_) {
         AwakeComponent(c);
-        if (!c.gameObject_->activeInHierarchy_ || c.live_ || c.pendingDestroy_) return;
+        if (!c.gameObject_->activeInHierarchy_ || c.live_ || c.pendingDestroy_)
+            return;
     }
     const Behaviour* b = c.asBehaviour();
-    if (!b || b->enabled_) EnableComponent(c);
+    if (!b || b->enabled_)
+        EnableComponent(c);
 }
 
 // Goes live at once when that calls no hook (awake, started, no OnEnable); false: it needs the
 // full activation, after the subtree is switched.
 inline bool World::QuickActivate(Component& c) {
-    if (c.live_ || c.pendingDestroy_ || c.destroyed_) return true;
-    if (!c.awoken_ || (c.hooks_ & kHookOnEnable)) return false;
+    if (c.live_ || c.pendingDestroy_ || c.destroyed_)
+        return true;
+    if (!c.awoken_ || (c.hooks_ & kHookOnEnable))
+        return false;
     Behaviour* b = c.asBehaviour();
     if (!b) {
         c.live_ = true;
         return true;
     }
-    if (!b->enabled_) return true;
-    if (!b->started_) return false;
+    if (!b->enabled_)
+        return true;
+    if (!b->started_)
+        return false;
     c.live_ = true;
     Revive(*b);
     return true;
@@ -111,9 +122,12 @@ inline bool World::QuickActivate(Component& c) {
 
 // Stops being live at once when that calls no hook and stops no routine.
 inline bool World::QuickDeactivate(Component& c) {
-    if (!c.live_) return true;
-    if (c.hooks_ & kHookOnDisable) return false;
-    if (const Behaviour* b = c.asBehaviour(); b && b->liveRoutineCount() > 0) return false;
+    if (!c.live_)
+        return true;
+    if (c.hooks_ & kHookOnDisable)
+        return false;
+    if (const Behaviour* b = c.asBehaviour(); b && b->liveRoutineCount() > 0)
+        return false;
     c.live_ = false;
     return true;
 }
@@ -125,7 +139,8 @@ void World::AwakeComponent(Component& c) {
 }
 
 void World::QueueStart(Behaviour& b) {
-    if (b.pendingStartIndex_ >= 0) return;
+    if (b.pendingStartIndex_ >= 0)
+        return;
     b.pendingStartIndex_ = static_cast<int>(pendingStarts_.size());
     pendingStarts_.push_back(&b);
 }
@@ -140,10 +155,13 @@ void World::ActivateTree(GameObject& root) {
     // Flags and tags first, so the whole subtree is active and findable when the first hook runs.
     const std::size_t begin = hookQueue_.size();
     VisitPreOrder(root, [this](GameObject& o) {
-        if (!o.activeSelf_ || o.activeInHierarchy_ || o.destroying_) return false;
+        if (!o.activeSelf_ || o.activeInHierarchy_ || o.destroying_)
+            return false;
         o.activeInHierarchy_ = true;
-        if (o.pendingDestroy_) return true;
-        if (o.tagList_) AddToTagIndex(o);
+        if (o.pendingDestroy_)
+            return true;
+        if (o.tagList_)
+            AddToTagIndex(o);
         // Components from 1: the transform, always first, has no activation hooks.
         const std::size_t count = o.components_.size();
         for (std::size_t k = 1; k < count; ++k)
@@ -154,17 +172,21 @@ void World::ActivateTree(GameObject& root) {
     RunHookQueue(begin, [this](Component& c) {
         // A hook may have switched the object off again or destroyed it.
         const GameObject& o = *c.gameObject_;
-        if (o.activeInHierarchy_ && !o.pendingDestroy_) ActivateComponent(c);
+        if (o.activeInHierarchy_ && !o.pendingDestroy_)
+            ActivateComponent(c);
     });
 }
 
 void World::DeactivateTree(GameObject& root) {
-    if (!root.activeInHierarchy_) return;
+    if (!root.activeInHierarchy_)
+        return;
     const std::size_t begin = hookQueue_.size();
     VisitPreOrder(root, [this](GameObject& o) {
-        if (!o.activeInHierarchy_) return false;
+        if (!o.activeInHierarchy_)
+            return false;
         o.activeInHierarchy_ = false;
-        if (o.inTagIndex_) RemoveFromTagIndex(o);
+        if (o.inTagIndex_)
+            RemoveFromTagIndex(o);
         const std::size_t count = o.components_.size();
         for (std::size_t k = 1; k < count; ++k)
             if (Component& c = *o.components_[k]; !QuickDeactivate(c))
@@ -172,25 +194,27 @@ void World::DeactivateTree(GameObject& root) {
         return true;
     });
     RunHookQueue(begin, [this](Component& c) {
-        if (c.live_) DisableComponent(c);
+        if (c.live_)
+            DisableComponent(c);
     });
 }
 
 // The queued components from `begin` on, in walk order, but those an earlier hook destroyed at
 // once; hooks that switch other objects queue theirs behind and handle them before returning,
 // so the queue ends where it began.
-template <class Handle>
-void World::RunHookQueue(std::size_t begin, Handle&& handle) {
+template <class Handle> void World::RunHookQueue(std::size_t begin, Handle&& handle) {
     const std::size_t end = hookQueue_.size();
     for (std::size_t i = begin; i < end; ++i) {
         const QueuedHook queued = hookQueue_[i];
-        if (ObjectTable::Resolve(queued.id) == queued.component) handle(*queued.component);
+        if (ObjectTable::Resolve(queued.id) == queued.component)
+            handle(*queued.component);
     }
     hookQueue_.resize(begin);
 }
 
 void World::OnEnabledChanged(Behaviour& b) {
-    if (!b.gameObject_->activeInHierarchy_ || b.pendingDestroy_) return;
+    if (!b.gameObject_->activeInHierarchy_ || b.pendingDestroy_)
+        return;
     if (b.enabled_)
         ActivateComponent(b);
     else if (b.live_)
@@ -198,11 +222,13 @@ void World::OnEnabledChanged(Behaviour& b) {
 }
 
 void World::OnComponentAdded(Component& c) {
-    if (c.gameObject_->activeInHierarchy_) ActivateComponent(c);
+    if (c.gameObject_->activeInHierarchy_)
+        ActivateComponent(c);
 }
 
 void World::DropPendingStart(Behaviour& b) {
-    if (b.pendingStartIndex_ < 0) return;
+    if (b.pendingStartIndex_ < 0)
+        return;
     pendingStarts_[static_cast<std::size_t>(b.pendingStartIndex_)] = nullptr;
     b.pendingStartIndex_ = -1;
     // Objects made and destroyed between phases leave holes; squeeze them out now and then.
@@ -219,23 +245,28 @@ void World::CompactPendingStarts(std::size_t from) {
 }
 
 void World::RunPendingStarts() {
-    if (pendingStarts_.empty()) return;
+    if (pendingStarts_.empty())
+        return;
     // This batch runs in creation order; starts requested while it runs wait for the next phase.
     CompactPendingStarts(0);
     const std::size_t count = pendingStarts_.size();
-    std::stable_sort(pendingStarts_.begin(), pendingStarts_.end(),
-                     [](Behaviour* a, Behaviour* b) { return a->creationSeq() < b->creationSeq(); });
+    std::stable_sort(pendingStarts_.begin(), pendingStarts_.end(), [](Behaviour* a, Behaviour* b) {
+        return a->creationSeq() < b->creationSeq();
+    });
     CompactPendingStarts(0);
     ++startsRunning_;
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = pendingStarts_[i];
-        if (!b) continue; // destroyed by an earlier Start of this batch
+        if (!b)
+            continue; // destroyed by an earlier Start of this batch
         pendingStarts_[i] = nullptr;
         b->pendingStartIndex_ = -1;
-        if (!b->live_ || b->started_ || b->pendingDestroy_) continue;
+        if (!b->live_ || b->started_ || b->pendingDestroy_)
+            continue;
         b->started_ = true;
         CallHook(*b, &Behaviour::Start, "Start");
-        if (b->live_ && !b->pendingDestroy_) RegisterUpdates(*b);
+        if (b->live_ && !b->pendingDestroy_)
+            RegisterUpdates(*b);
     }
     --startsRunning_;
     pendingStarts_.erase(pendingStarts_.begin(),

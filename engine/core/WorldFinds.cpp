@@ -6,7 +6,8 @@ namespace engine {
 
 void World::AddToTagIndex(GameObject& o) {
     TagList* list = o.tagList_;
-    if (!list || o.inTagIndex_) return;
+    if (!list || o.inTagIndex_)
+        return;
     o.tagPrev_ = list->last;
     o.tagNext_ = nullptr;
     (list->last ? list->last->tagNext_ : list->first) = &o;
@@ -15,7 +16,8 @@ void World::AddToTagIndex(GameObject& o) {
 }
 
 void World::RemoveFromTagIndex(GameObject& o) {
-    if (!o.inTagIndex_) return;
+    if (!o.inTagIndex_)
+        return;
     TagList& list = *o.tagList_;
     (o.tagPrev_ ? o.tagPrev_->tagNext_ : list.first) = o.tagNext_;
     (o.tagNext_ ? o.tagNext_->tagPrev_ : list.last) = o.tagPrev_;
@@ -26,7 +28,8 @@ void World::RemoveFromTagIndex(GameObject& o) {
 void World::OnTagChanged(GameObject& o) {
     RemoveFromTagIndex(o);
     o.tagList_ = o.tag_ == "Untagged" ? nullptr : &tagIndex_[o.tag_];
-    if (o.activeInHierarchy_ && !o.pendingDestroy_) AddToTagIndex(o);
+    if (o.activeInHierarchy_ && !o.pendingDestroy_)
+        AddToTagIndex(o);
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
@@ -36,8 +39,10 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
     auto it = tagIndex_.find(tag);
-    if (it == tagIndex_.end()) return;
-    for (GameObject* o = it->second.first; o; o = o->tagNext_) out.push_back(o);
+    if (it == tagIndex_.end())
+        return;
+    for (GameObject* o = it->second.first; o; o = o->tagNext_)
+        out.push_back(o);
 }
 
 GameObject* World::Find(std::string_view nameOrPath) const {
@@ -50,13 +55,15 @@ GameObject* World::Find(std::string_view nameOrPath) const {
                 if (root->name() != rootName || !root->activeInHierarchy_ || root->pendingDestroy_)
                     continue;
                 Transform* t = root->transform().Find(path.substr(slash + 1));
-                if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+                if (t && t->gameObject().activeInHierarchy())
+                    return &t->gameObject();
             }
         return nullptr;
     }
     GameObject* found = nullptr;
     ForEachObject(false, [&](GameObject& o) {
-        if (!found && o.name() == nameOrPath) found = &o;
+        if (!found && o.name() == nameOrPath)
+            found = &o;
     });
     return found;
 }

@@ -17,21 +17,23 @@ void World::SyncRoutineClock() {
     routineClock_.frameCount = time_.frameCount;
 }
 
-template <auto Hook>
-void World::Dispatch(BehaviourList& list, const char* hookName) {
+template <auto Hook> void World::Dispatch(BehaviourList& list, const char* hookName) {
     list.BeginIteration();
-    if (++dispatchCount_ == 0) ++dispatchCount_; // 0 means none
+    if (++dispatchCount_ == 0)
+        ++dispatchCount_; // 0 means none
     dispatching_ = dispatchCount_;
     std::size_t dormant = 0;
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = list.at(i);
-        if (!b) continue;
+        if (!b)
+            continue;
         if (!b->live_) {
             ++dormant;
             continue;
         }
-        if (b->revivedIn_ == dispatching_) continue;
+        if (b->revivedIn_ == dispatching_)
+            continue;
         try {
             (b->*Hook)();
         } catch (...) {
@@ -43,7 +45,8 @@ void World::Dispatch(BehaviourList& list, const char* hookName) {
 }
 
 void World::Tick(double realDelta) {
-    if (realDelta < 0) realDelta = 0;
+    if (realDelta < 0)
+        realDelta = 0;
     inTick_ = true;
     ++time_.frameCount;
     time_.unscaledDeltaTime = realDelta;
@@ -52,7 +55,8 @@ void World::Tick(double realDelta) {
     const double gameDelta = std::min(realDelta, time_.maximumDeltaTime) * time_.timeScale;
     const double frameTime = time_.time + gameDelta;
 
-    for (auto& s : systems_) s->PollInput(*this);
+    for (auto& s : systems_)
+        s->PollInput(*this);
 
     // Physics steps catch the fixed clock up with the game clock.
     accumulator_ += gameDelta;
@@ -68,14 +72,19 @@ void World::Tick(double realDelta) {
         SyncRoutineClock();
         RunPendingStarts();
         Dispatch<&Behaviour::FixedUpdate>(lists_[0], "FixedUpdate");
-        for (auto& s : systems_) s->SyncTransforms(*this);
-        for (auto& s : systems_) s->StepPhysics(*this, static_cast<float>(fdt));
-        for (auto& s : systems_) s->DispatchContacts(*this);
+        for (auto& s : systems_)
+            s->SyncTransforms(*this);
+        for (auto& s : systems_)
+            s->StepPhysics(*this, static_cast<float>(fdt));
+        for (auto& s : systems_)
+            s->DispatchContacts(*this);
         routines_.RunFixedStepPass();
         time_.inFixedStep = false;
     }
-    if (steps == kMaxStepsPerFrame && accumulator_ > fdt) accumulator_ = fdt;
-    if (accumulator_ < 0) accumulator_ = 0;
+    if (steps == kMaxStepsPerFrame && accumulator_ > fdt)
+        accumulator_ = fdt;
+    if (accumulator_ < 0)
+        accumulator_ = 0;
 
     time_.time = frameTime;
     time_.deltaTime = gameDelta;
@@ -86,10 +95,12 @@ void World::Tick(double realDelta) {
     invokes_.RunDue();
     Dispatch<&Behaviour::LateUpdate>(lists_[2], "LateUpdate");
 
-    for (auto& s : systems_) s->Render(*this);
+    for (auto& s : systems_)
+        s->Render(*this);
 
     routines_.RunEndOfFramePass();
-    for (auto& s : systems_) s->EndOfFrame(*this);
+    for (auto& s : systems_)
+        s->EndOfFrame(*this);
     ProcessDestroyQueue();
     ProcessSceneLoads();
     ProcessDestroyQueue();

@@ -22,9 +22,11 @@ public:
 
 std::unique_ptr<GameObject> CloneTree(World& world, const GameObject& src, CloneMap& map) {
     auto dst = world.CreateDetached(src.name());
-    if (src.tag() != dst->tag()) dst->SetTag(src.tag());
+    if (src.tag() != dst->tag())
+        dst->SetTag(src.tag());
     dst->SetLayer(src.layer());
-    if (!src.activeSelf()) dst->SetActive(false);
+    if (!src.activeSelf())
+        dst->SetActive(false);
     const Transform& st = src.transform();
     Transform& dt = dst->transform();
     dt.SetLocalPosition(st.localPosition());
@@ -68,7 +70,8 @@ GameObject* World::Attach(std::unique_ptr<GameObject> root, Scene* scene, Transf
         object->parent_ = &parent->gameObject();
         parent->gameObject().children_.push_back(std::move(root));
     } else {
-        if (!scene) scene = activeScene_;
+        if (!scene)
+            scene = activeScene_;
         object->scene_ = scene;
         scene->roots_.push_back(std::move(root));
     }
@@ -80,7 +83,8 @@ GameObject* World::Attach(std::unique_ptr<GameObject> root, Scene* scene, Transf
 std::unique_ptr<GameObject> World::CloneDetached(const GameObject& original) {
     CloneMap map;
     auto copy = CloneTree(*this, original, map);
-    for (auto& [src, dst] : map.components) dst->type().RemapRefs(static_cast<Object*>(dst), map);
+    for (auto& [src, dst] : map.components)
+        dst->type().RemapRefs(static_cast<Object*>(dst), map);
     return copy;
 }
 
@@ -107,16 +111,19 @@ GameObject* World::Instantiate(const GameObject& original, const glm::vec3& posi
 }
 
 void World::Destroy(Object* object, float delay) {
-    if (!object) return;
+    if (!object)
+        return;
     if (delay > 0) {
         delayedDestroys_.push_back({time_.time + delay, object->instanceId()});
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(object)) {
-        if (go->pendingDestroy_) return;
+        if (go->pendingDestroy_)
+            return;
         MarkPendingDestroy(*go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
-        if (c->pendingDestroy_) return;
+        if (c->pendingDestroy_)
+            return;
         if (dynamic_cast<Transform*>(c)) {
             Log::Error("Destroying the Transform of '{0}' is not permitted; destroy the object",
                        c->gameObject().name());
@@ -124,7 +131,8 @@ void World::Destroy(Object* object, float delay) {
         }
         c->pendingDestroy_ = true;
         ++c->gameObject_->componentsVersion_;
-        if (Behaviour* b = c->asBehaviour()) ForgetUpdates(*b);
+        if (Behaviour* b = c->asBehaviour())
+            ForgetUpdates(*b);
     } else {
         return;
     }
@@ -132,7 +140,8 @@ void World::Destroy(Object* object, float delay) {
 }
 
 void World::DestroyImmediate(Object* object) {
-    if (!object) return;
+    if (!object)
+        return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         DestroyObjectNow(*go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
@@ -151,16 +160,20 @@ void World::MarkPendingDestroy(GameObject& object) {
     RemoveFromTagIndex(object);
     for (auto& c : object.components_) {
         c->pendingDestroy_ = true;
-        if (Behaviour* b = c->asBehaviour()) ForgetUpdates(*b);
+        if (Behaviour* b = c->asBehaviour())
+            ForgetUpdates(*b);
     }
-    for (auto& child : object.children_) MarkPendingDestroy(*child);
+    for (auto& child : object.children_)
+        MarkPendingDestroy(*child);
 }
 
 void World::DestroyObjectNow(GameObject& object) {
-    if (object.destroying_) return;
+    if (object.destroying_)
+        return;
     auto markDestroying = [](auto& self, GameObject& o) -> void {
         o.destroying_ = true;
-        for (auto& child : o.children_) self(self, *child);
+        for (auto& child : o.children_)
+            self(self, *child);
     };
     markDestroying(markDestroying, object);
     MarkPendingDestroy(object);
@@ -170,7 +183,8 @@ void World::DestroyObjectNow(GameObject& object) {
     order.clear();
     auto collect = [&order](auto& self, GameObject& o) -> void {
         order.push_back(&o);
-        for (auto& child : o.children_) self(self, *child);
+        for (auto& child : o.children_)
+            self(self, *child);
     };
     collect(collect, object);
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -182,10 +196,12 @@ void World::DestroyObjectNow(GameObject& object) {
 }
 
 void World::DestroyComponentNow(Component& c) {
-    if (c.destroyed_) return;
+    if (c.destroyed_)
+        return;
     c.pendingDestroy_ = true;
     ++c.gameObject_->componentsVersion_;
-    if (c.live_) DisableComponent(c);
+    if (c.live_)
+        DisableComponent(c);
     ForgetComponent(c);
     GameObject& owner = *c.gameObject_;
     auto& list = owner.components_;
@@ -197,15 +213,19 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::ForgetComponent(Component& c) {
-    if (c.destroyed_) return;
+    if (c.destroyed_)
+        return;
     c.destroyed_ = true;
     // Still live when a deactivation under way had queued its OnDisable: it runs before OnDestroy.
-    if (c.live_) DisableComponent(c);
+    if (c.live_)
+        DisableComponent(c);
     if (Behaviour* b = c.asBehaviour()) {
         ForgetUpdates(*b);
         DropPendingStart(*b);
-        if (b->liveRoutineCount() > 0) routines_.StopAll(b);
-        if (b->usedInvokes_) invokes_.CancelInvoke(b);
+        if (b->liveRoutineCount() > 0)
+            routines_.StopAll(b);
+        if (b->usedInvokes_)
+            invokes_.CancelInvoke(b);
     }
     if (c.awoken_) {
         CallHook(c, &Component::OnDestroy, "OnDestroy");
@@ -220,8 +240,8 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
         owner = &object.scene_->roots_;
     std::unique_ptr<GameObject> owned;
     if (owner) {
-        auto it = std::find_if(owner->begin(), owner->end(),
-                               [&](auto& p) { return p.get() == &object; });
+        auto it =
+            std::find_if(owner->begin(), owner->end(), [&](auto& p) { return p.get() == &object; });
         if (it != owner->end()) {
             owned = std::move(*it);
             owner->erase(it);
@@ -235,7 +255,8 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
 void World::Reparent(GameObject& object, GameObject* newParent) {
     Scene* scene = object.scene();
     auto owned = Detach(object);
-    if (!owned) return; // detached objects are reparented only through Attach
+    if (!owned)
+        return; // detached objects are reparented only through Attach
     if (newParent) {
         object.parent_ = newParent;
         newParent->children_.push_back(std::move(owned));
@@ -254,7 +275,9 @@ inline std::vector<GameObject*>& World::BorrowScratch() {
     return v;
 }
 
-inline void World::ReturnScratch() { --scratchDepth_; }
+inline void World::ReturnScratch() {
+    --scratchDepth_;
+}
 
 void World::ProcessDestroyQueue() {
     if (!delayedDestroys_.empty()) {
@@ -268,7 +291,8 @@ void World::ProcessDestroyQueue() {
     while (!destroyQueue_.empty()) {
         destroyBatch_.swap(destroyQueue_);
         for (ObjectId id : destroyBatch_)
-            if (Object* o = ObjectTable::Resolve(id)) DestroyImmediate(o);
+            if (Object* o = ObjectTable::Resolve(id))
+                DestroyImmediate(o);
         destroyBatch_.clear();
     }
 }

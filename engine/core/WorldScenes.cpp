@@ -21,7 +21,8 @@ Scene* World::NewScene(std::string name) {
 }
 
 bool World::SetActiveScene(Scene* scene) {
-    if (!scene || !scene->loaded_ || scene->persistent_) return false;
+    if (!scene || !scene->loaded_ || scene->persistent_)
+        return false;
     activeScene_ = scene;
     return true;
 }
@@ -39,24 +40,28 @@ Scene* World::CreateScene(std::string name) {
 int World::sceneCount() const {
     int count = 0;
     for (const auto& s : scenes_)
-        if (!s->persistent_ && s->loaded_) ++count;
+        if (!s->persistent_ && s->loaded_)
+            ++count;
     return count;
 }
 
 Scene* World::GetSceneAt(int index) const {
     for (const auto& s : scenes_)
-        if (!s->persistent_ && s->loaded_ && index-- == 0) return s.get();
+        if (!s->persistent_ && s->loaded_ && index-- == 0)
+            return s.get();
     return nullptr;
 }
 
 Scene* World::GetSceneByName(std::string_view name) const {
     for (const auto& s : scenes_)
-        if (s->name_ == name && s->loaded_) return s.get();
+        if (s->name_ == name && s->loaded_)
+            return s.get();
     return nullptr;
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
-    if (!object) return;
+    if (!object)
+        return;
     GameObject& root = object->transform().root().gameObject();
     if (!persistentScene_) {
         persistentScene_ = NewScene(kPersistentSceneName);
@@ -67,10 +72,12 @@ void World::DontDestroyOnLoad(GameObject* object) {
 }
 
 void World::MoveGameObjectToScene(GameObject* object, Scene* scene) {
-    if (!object || !scene || object->parent_ || !object->scene_ || object->scene_ == scene) return;
+    if (!object || !scene || object->parent_ || !object->scene_ || object->scene_ == scene)
+        return;
     auto& from = object->scene_->roots_;
     auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == object; });
-    if (it == from.end()) return;
+    if (it == from.end())
+        return;
     auto owned = std::move(*it);
     from.erase(it);
     object->scene_ = scene;
@@ -78,12 +85,16 @@ void World::MoveGameObjectToScene(GameObject* object, Scene* scene) {
 }
 
 void World::UnloadSceneNow(Scene& scene) {
-    while (!scene.roots_.empty()) DestroyObjectNow(*scene.roots_.front());
+    while (!scene.roots_.empty())
+        DestroyObjectNow(*scene.roots_.front());
     scene.loaded_ = false;
     sceneUnloaded.Invoke(scene);
-    if (activeScene_ == &scene) activeScene_ = nullptr;
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
-    if (it != scenes_.end()) scenes_.erase(it);
+    if (activeScene_ == &scene)
+        activeScene_ = nullptr;
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
+    if (it != scenes_.end())
+        scenes_.erase(it);
     if (!activeScene_) {
         for (auto& s : scenes_)
             if (!s->persistent_ && s->loaded_) {
@@ -98,13 +109,16 @@ void World::ActivateLoadedScene(std::string_view name, LoadSceneMode mode,
     if (mode == LoadSceneMode::Single) {
         std::vector<Scene*> old;
         for (auto& s : scenes_)
-            if (!s->persistent_) old.push_back(s.get());
+            if (!s->persistent_)
+                old.push_back(s.get());
         activeScene_ = nullptr;
-        for (Scene* s : old) UnloadSceneNow(*s);
+        for (Scene* s : old)
+            UnloadSceneNow(*s);
     }
     Scene* scene = NewScene(std::string(name));
     scene->loaded_ = true;
-    if (mode == LoadSceneMode::Single || !activeScene_) activeScene_ = scene;
+    if (mode == LoadSceneMode::Single || !activeScene_)
+        activeScene_ = scene;
     // All roots join before any hook, so Awake can find the scene's other objects.
     std::vector<GameObject*> added;
     for (auto& root : roots) {
@@ -112,7 +126,8 @@ void World::ActivateLoadedScene(std::string_view name, LoadSceneMode mode,
         root->scene_ = scene;
         scene->roots_.push_back(std::move(root));
     }
-    for (GameObject* root : added) ActivateTree(*root);
+    for (GameObject* root : added)
+        ActivateTree(*root);
     sceneLoaded.Invoke(*scene, mode);
 }
 
@@ -124,7 +139,8 @@ void World::LoadScene(std::string_view name, LoadSceneMode mode) {
         pendingLoads_.push_back(std::move(load));
         return;
     }
-    if (!sceneSource_) throw DataError("no scene source: cannot load scene '" + std::string(name) + "'");
+    if (!sceneSource_)
+        throw DataError("no scene source: cannot load scene '" + std::string(name) + "'");
     auto roots = sceneSource_->BuildScene(*this, name);
     ActivateLoadedScene(name, mode, std::move(roots));
 }
@@ -157,10 +173,12 @@ void World::ProcessSceneLoads() {
             Scene* target = load.unloadTarget;
             const bool known = std::any_of(scenes_.begin(), scenes_.end(),
                                            [&](auto& s) { return s.get() == target; });
-            if (known && !target->persistent_) UnloadSceneNow(*target);
+            if (known && !target->persistent_)
+                UnloadSceneNow(*target);
             auto op = load.operation;
             pendingLoads_.erase(pendingLoads_.begin());
-            if (op) op->Complete();
+            if (op)
+                op->Complete();
             return;
         }
         try {
@@ -174,17 +192,21 @@ void World::ProcessSceneLoads() {
                     return;
                 }
             }
-            if (load.operation && !load.operation->allowSceneActivation) return;
+            if (load.operation && !load.operation->allowSceneActivation)
+                return;
             auto taken = std::move(pendingLoads_.front());
             pendingLoads_.erase(pendingLoads_.begin());
             ActivateLoadedScene(taken->name, taken->mode, std::move(taken->roots));
-            if (taken->operation) taken->operation->Complete();
-            if (taken->operation) return;
+            if (taken->operation)
+                taken->operation->Complete();
+            if (taken->operation)
+                return;
         } catch (const DataError& e) {
             auto op = pendingLoads_.front()->operation;
             pendingLoads_.erase(pendingLoads_.begin());
             ReportFatal(e.what());
-            if (op) op->Complete();
+            if (op)
+                op->Complete();
             return;
         }
     }

@@ -26,8 +26,8 @@ public:
         case Json::parse_event_t::object_start:
         case Json::parse_event_t::array_start:
             if (levels_.size() >= kMaxDataNesting)
-                ctx_.FailAt(Pointer(), "nested deeper than " + std::to_string(kMaxDataNesting) +
-                                           " levels");
+                ctx_.FailAt(Pointer(),
+                            "nested deeper than " + std::to_string(kMaxDataNesting) + " levels");
             levels_.push_back({event == Json::parse_event_t::array_start, 0, false, {}});
             break;
         case Json::parse_event_t::key:

@@ -40,9 +40,13 @@ struct FieldBound {
 };
 
 // value >= min.
-constexpr FieldBound AtLeast(double min) { return {min, FieldBound::Lower::Inclusive, {}, false}; }
+constexpr FieldBound AtLeast(double min) {
+    return {min, FieldBound::Lower::Inclusive, {}, false};
+}
 // value > min.
-constexpr FieldBound Above(double min) { return {min, FieldBound::Lower::Exclusive, {}, false}; }
+constexpr FieldBound Above(double min) {
+    return {min, FieldBound::Lower::Exclusive, {}, false};
+}
 // min <= value <= max.
 constexpr FieldBound InRange(double min, double max) {
     return {min, FieldBound::Lower::Inclusive, max, false};
@@ -59,8 +63,9 @@ void CheckBound(float value, const FieldBound& bound, LoadContext& ctx);
 // apply to adds its own CheckBoundValue next to it.
 
 template <class N>
-requires(std::is_arithmetic_v<N> && !std::same_as<N, bool>)
-void CheckBoundValue(N value, const FieldBound& bound, LoadContext& ctx);
+requires(std::is_arithmetic_v<N> &&
+         !std::same_as<N, bool>) void CheckBoundValue(N value, const FieldBound& bound,
+                                                      LoadContext& ctx);
 // Each component.
 template <glm::length_t L, class T, glm::qualifier Q>
 void CheckBoundValue(const glm::vec<L, T, Q>& value, const FieldBound& bound, LoadContext& ctx);
@@ -72,8 +77,9 @@ template <class V>
 void CheckBoundValue(const std::optional<V>& value, const FieldBound& bound, LoadContext& ctx);
 
 template <class N>
-requires(std::is_arithmetic_v<N> && !std::same_as<N, bool>)
-void CheckBoundValue(N value, const FieldBound& bound, LoadContext& ctx) {
+requires(std::is_arithmetic_v<N> &&
+         !std::same_as<N, bool>) void CheckBoundValue(N value, const FieldBound& bound,
+                                                      LoadContext& ctx) {
     if constexpr (std::same_as<N, float>)
         CheckBound(value, bound, ctx);
     else

@@ -50,8 +50,7 @@ protected:
 };
 
 // A field whose value read from data is checked against a declared bound.
-template <class C, class V, class Bound>
-class BoundedMemberField final : public MemberField<C, V> {
+template <class C, class V, class Bound> class BoundedMemberField final : public MemberField<C, V> {
 public:
     BoundedMemberField(std::string name, V C::*member, Bound bound)
         : MemberField<C, V>(std::move(name), member), bound_(bound) {}

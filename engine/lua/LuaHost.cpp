@@ -32,8 +32,8 @@ std::string PopErrorText(lua_State* L) {
 enum class LoadStatus { Loaded, Missing, Broken };
 
 // Reads `file` through the host's loader and compiles it under "@file" for the trusted
-// environment; pushes the function, or an error message. Only Lua-owned memory is live when Lua may raise, so this is safe with
-// interpreters that unwind with longjmp.
+// environment; pushes the function, or an error message. Only Lua-owned memory is live when Lua may
+// raise, so this is safe with interpreters that unwind with longjmp.
 LoadStatus LoadThroughHost(lua_State* L, LuaHost& host, const char* file) {
     int status = 0;
     {

@@ -60,8 +60,8 @@ void* LuaLimiter::Allocate(void* ud, void* block, std::size_t oldSize, std::size
     auto& limiter = *static_cast<LuaLimiter*>(ud);
     // Shrinking and freeing never fail (Lua relies on that); only growth during a run is capped.
     if (limiter.active_ && newSize > oldSize &&
-        newSize - oldSize > limiter.limits_.memoryCap -
-                                std::min(limiter.bytesInUse_, limiter.limits_.memoryCap)) {
+        newSize - oldSize >
+            limiter.limits_.memoryCap - std::min(limiter.bytesInUse_, limiter.limits_.memoryCap)) {
         limiter.stop_ = Stop::Memory;
         return nullptr;
     }

@@ -52,7 +52,7 @@ std::size_t LuaPatternCost::QuantifiedItems(std::string_view pattern) {
             }
             if (escaped == 'f') { // a frontier takes no bytes
                 i = i + 2 < pattern.size() && pattern[i + 2] == '[' ? SetEnd(pattern, i + 2)
-                                                                     : i + 2;
+                                                                    : i + 2;
                 continue;
             }
             if (std::isdigit(static_cast<unsigned char>(escaped))) { // a back-reference

@@ -19,9 +19,9 @@ char trustedEnvironmentKey;
 // Base functions a chunk may call: none loads code, reaches a function's environment, makes
 // userdata, drives the collector or writes past a metatable.
 constexpr std::string_view kChunkBaseFunctions[] = {
-    "assert", "error",    "getmetatable", "ipairs", "next",     "pairs",
-    "pcall",  "print",    "rawequal",     "rawget", "select",   "setmetatable",
-    "tonumber", "tostring", "type",       "unpack", "xpcall",   "_VERSION",
+    "assert",   "error",    "getmetatable", "ipairs", "next",   "pairs",
+    "pcall",    "print",    "rawequal",     "rawget", "select", "setmetatable",
+    "tonumber", "tostring", "type",         "unpack", "xpcall", "_VERSION",
 };
 
 struct SharedLibrary {

@@ -21,8 +21,8 @@ void BroadGrid::Add(int id, const b2AABB& box, std::uint32_t bits) {
 }
 
 std::uint32_t BroadGrid::Bucket(int cx, int cy) const {
-    const auto h = static_cast<std::uint32_t>(cx) * 0x9E3779B1u ^
-                   static_cast<std::uint32_t>(cy) * 0x85EBCA77u;
+    const auto h =
+        static_cast<std::uint32_t>(cx) * 0x9E3779B1u ^ static_cast<std::uint32_t>(cy) * 0x85EBCA77u;
     return (h ^ (h >> 15)) & bucketMask_;
 }
 
@@ -69,7 +69,8 @@ void BroadGrid::Build() {
             continue;
         for (int cy = r.y0; cy <= r.y1; ++cy)
             for (int cx = r.x0; cx <= r.x1; ++cx)
-                entries_[--bucketStart_[Bucket(cx, cy) + 1]] = {item.box, item.id, item.bits, cx, cy};
+                entries_[--bucketStart_[Bucket(cx, cy) + 1]] = {item.box, item.id, item.bits, cx,
+                                                                cy};
     }
     // Each bucketStart_[b + 1] now holds the start of bucket b; shift them back into place.
     for (std::size_t b = 0; b < buckets; ++b)

@@ -55,8 +55,8 @@ private:
     int CellOf(float v) const {
         // Cells far beyond any level share the outermost index instead of overflowing.
         constexpr float kMaxCellIndex = 1 << 29;
-        return static_cast<int>(std::clamp(std::floor(v * inverseCell_), -kMaxCellIndex,
-                                           kMaxCellIndex));
+        return static_cast<int>(
+            std::clamp(std::floor(v * inverseCell_), -kMaxCellIndex, kMaxCellIndex));
     }
     CellRange RangeOf(const b2AABB& box) const {
         return {CellOf(box.lowerBound.x), CellOf(box.lowerBound.y), CellOf(box.upperBound.x),
@@ -68,9 +68,9 @@ private:
                a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
     }
 
-    std::vector<Item> items_;  // every box of the build
-    std::vector<Item> large_;  // boxes spanning too many cells for the grid
-    std::vector<Entry> entries_; // by bucket
+    std::vector<Item> items_;                // every box of the build
+    std::vector<Item> large_;                // boxes spanning too many cells for the grid
+    std::vector<Entry> entries_;             // by bucket
     std::vector<std::uint32_t> bucketStart_; // bucket b holds entries [start[b], start[b+1])
     std::uint32_t bucketMask_ = 0;
     float cellSize_ = 1;

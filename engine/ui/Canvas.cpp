@@ -10,11 +10,11 @@
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/render/RenderContext.h"
-#include "engine/ui/RatioFitter.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 

@@ -17,8 +17,10 @@ GameObject* CopyUiTemplate(World& world, const std::string& path, std::string_vi
 template <class T>
 T* CopyUiTemplateWith(World& world, const std::string& path, std::string_view topic) {
     GameObject* instance = CopyUiTemplate(world, path, topic);
-    if (!instance) return nullptr;
-    if (T* root = instance->GetComponent<T>()) return root;
+    if (!instance)
+        return nullptr;
+    if (T* root = instance->GetComponent<T>())
+        return root;
     Log::Error("{0}: template '{1}' has no {2} on its root", topic, path, T::StaticType().name);
     world.Destroy(instance);
     return nullptr;

@@ -6,9 +6,13 @@
 
 namespace Vexa {
 
-ENGINE_REFLECT(DemoFinale, engine::Behaviour, r) { r.Field("quitAfter", &DemoFinale::quitAfter); }
+ENGINE_REFLECT(DemoFinale, engine::Behaviour, r) {
+    r.Field("quitAfter", &DemoFinale::quitAfter);
+}
 
-void DemoFinale::Start() { StartCoroutine(Finish()); }
+void DemoFinale::Start() {
+    StartCoroutine(Finish());
+}
 
 engine::Routine DemoFinale::Finish() {
     engine::Log::Info("[demo] scene '{0}' reached after {1:f2} s", gameObject().scene()->name(),

@@ -11,7 +11,9 @@ ENGINE_REFLECT(DemoMover, engine::Behaviour, r) {
     r.Field("velocity", &DemoMover::velocity).Field("lifetime", &DemoMover::lifetime);
 }
 
-void DemoMover::Start() { world().Destroy(&gameObject(), lifetime); }
+void DemoMover::Start() {
+    world().Destroy(&gameObject(), lifetime);
+}
 
 void DemoMover::FixedUpdate() {
     transform().Translate(velocity * static_cast<float>(world().time().deltaTime),

@@ -15,7 +15,9 @@ ENGINE_REFLECT(DemoSpawner, engine::Behaviour, r) {
         .Field("nextScene", &DemoSpawner::nextScene);
 }
 
-void DemoSpawner::Start() { StartCoroutine(SpawnWave()); }
+void DemoSpawner::Start() {
+    StartCoroutine(SpawnWave());
+}
 
 engine::Routine DemoSpawner::SpawnWave() {
     for (int i = 0; i < spawnCount; ++i) {
@@ -28,7 +30,8 @@ engine::Routine DemoSpawner::SpawnWave() {
         co_await engine::WaitForSeconds(interval);
     }
     engine::Log::Info("[demo] wave of {0} done", spawnCount);
-    if (!nextScene.empty()) world().LoadScene(nextScene);
+    if (!nextScene.empty())
+        world().LoadScene(nextScene);
 }
 
 } // namespace Vexa

@@ -15,15 +15,18 @@ ENGINE_REFLECT(ShowcaseKeySound, engine::Behaviour, r) {
 
 void ShowcaseKeySound::Awake() {
     parsedKey_ = engine::EnumFromNameIgnoreCase<engine::Key>(key);
-    if (!parsedKey_) engine::Log::Warning("[showcase] unknown key '{0}'", key);
+    if (!parsedKey_)
+        engine::Log::Warning("[showcase] unknown key '{0}'", key);
 }
 
 void ShowcaseKeySound::Update() {
     const bool pressed = (parsedKey_ && engine::Input::GetKeyDown(*parsedKey_)) ||
                          engine::Input::GetMouseButtonDown(0);
-    if (!pressed) return;
+    if (!pressed)
+        return;
     engine::Audio::PostEvent(audioEvent, &gameObject());
-    if (auto* particles = GetComponent<engine::ParticleSystem>()) particles->Emit(24);
+    if (auto* particles = GetComponent<engine::ParticleSystem>())
+        particles->Emit(24);
     engine::Log::Info("[showcase] played '{0}'", audioEvent);
 }
 

@@ -13,7 +13,9 @@ void BuffBase::OnAttached() {}
 
 void BuffBase::OnDetached() {}
 
-void BuffBase::CopyProperties(BuffBase& toAnother) const { toAnother.timeSpan = timeSpan; }
+void BuffBase::CopyProperties(BuffBase& toAnother) const {
+    toAnother.timeSpan = timeSpan;
+}
 
 void BuffBase::FixedUpdate() {
     // The removal waits for the end of the frame; later steps of the frame must not detach again.

@@ -64,7 +64,8 @@ float BuffContainer::Evaluate(BuffContainer* container, std::string_view slotNam
     return value.Value();
 }
 
-// ---- Adding and removing -------------------------------------------------------------------------
+// ---- Adding and removing
+// -------------------------------------------------------------------------
 
 BuffObj* BuffContainer::AddBuff(std::unique_ptr<BuffObj> buff) {
     if (!buff) {
@@ -94,10 +95,9 @@ BuffObj* BuffContainer::AddBuff(std::unique_ptr<BuffObj> buff) {
     added->container = this;
     // Inserting after the last buff of equal or lower priority keeps the list sorted and equal
     // priorities in the order they came (a stable sort without its scratch buffer).
-    const auto at = std::upper_bound(slot.buffs.begin(), slot.buffs.end(), *added,
-                                     [](const BuffObj& value, const std::unique_ptr<BuffObj>& b) {
-                                         return compare(value, *b);
-                                     });
+    const auto at = std::upper_bound(
+        slot.buffs.begin(), slot.buffs.end(), *added,
+        [](const BuffObj& value, const std::unique_ptr<BuffObj>& b) { return compare(value, *b); });
     slot.buffs.insert(at, std::move(buff));
 
     const engine::Ref<BuffObj> alive(added);
@@ -151,7 +151,8 @@ bool BuffContainer::RemoveBuff(BuffObj* buff) {
     return true;
 }
 
-// ---- Look-ups ------------------------------------------------------------------------------------
+// ---- Look-ups
+// ------------------------------------------------------------------------------------
 
 BuffObj* BuffContainer::FindBuff(std::string_view id, std::string_view slotName) const {
     if (const Slot* slot = FindSlot(slotName))
@@ -189,7 +190,8 @@ engine::GameObject* BuffContainer::BuffParticle(std::string_view id) const {
     return it == buffParticles_.end() ? nullptr : it->second.get();
 }
 
-// ---- Every physics step --------------------------------------------------------------------------
+// ---- Every physics step
+// --------------------------------------------------------------------------
 
 void BuffContainer::FixedUpdate() {
     const auto dt = static_cast<float>(world().time().fixedDeltaTime);
@@ -208,7 +210,8 @@ void BuffContainer::FixedUpdate() {
     expired_.clear();
 }
 
-// ---- Helpers -------------------------------------------------------------------------------------
+// ---- Helpers
+// -------------------------------------------------------------------------------------
 
 BuffContainer::Slot* BuffContainer::FindSlot(std::string_view name) {
     for (Slot& slot : buffs_)
@@ -236,8 +239,8 @@ std::vector<GamePlayObjectBase*>& BuffContainer::GamePlayObjects() {
 
 void BuffContainer::AttachParticle(const BuffObj& buff) {
     engine::Transform& self = transform();
-    engine::GameObject* effect = world().Instantiate(*buff.displayParticle, self.position(),
-                                                     glm::quat(1, 0, 0, 0), &self);
+    engine::GameObject* effect =
+        world().Instantiate(*buff.displayParticle, self.position(), glm::quat(1, 0, 0, 0), &self);
     auto [it, inserted] = buffParticles_.try_emplace(buff.id);
     if (!inserted)
         if (engine::GameObject* previous = it->second.get(); previous && previous != effect)

@@ -30,7 +30,9 @@ void BuffObj::OnStacked(BuffObj&) {}
 
 void BuffObj::Eval(BuffValue&) {}
 
-std::unique_ptr<BuffObj> BuffObj::Clone() const { return nullptr; }
+std::unique_ptr<BuffObj> BuffObj::Clone() const {
+    return nullptr;
+}
 
 void BuffObj::CopyPropertiesTo(BuffObj& another) const {
     // The fields registered for reflection are the list: a field a kind registers is copied

@@ -10,7 +10,9 @@
 
 namespace Vexa {
 
-ENGINE_REFLECT(PlayerSuperBoost, BuffObj, r) { r.Field("stacks", &PlayerSuperBoost::stacks); }
+ENGINE_REFLECT(PlayerSuperBoost, BuffObj, r) {
+    r.Field("stacks", &PlayerSuperBoost::stacks);
+}
 
 PlayerSuperBoost::PlayerSuperBoost() {
     slot = "firerate";
@@ -23,7 +25,9 @@ void PlayerSuperBoost::OnStacked(BuffObj& newObj) {
         lifeSpan = std::max(lifeSpan, newObj.lifeSpan);
 }
 
-void PlayerSuperBoost::Eval(BuffValue& value) { value.baseValueMultipler = 10; }
+void PlayerSuperBoost::Eval(BuffValue& value) {
+    value.baseValueMultipler = 10;
+}
 
 std::unique_ptr<BuffObj> PlayerSuperBoost::Clone() const {
     auto clone = MakeClone<PlayerSuperBoost>();
@@ -35,7 +39,8 @@ std::unique_ptr<BuffObj> PlayerSuperBoost::Clone() const {
     if (const GameManager* manager = GameManager::Instance;
         manager && !manager->crazyGunTimeSpans.empty()) {
         const std::vector<float>& spans = manager->crazyGunTimeSpans;
-        const int level = manager->gameData ? manager->gameData->GetPrincipleBuffLevel("crazygun") : 0;
+        const int level =
+            manager->gameData ? manager->gameData->GetPrincipleBuffLevel("crazygun") : 0;
         const int last = static_cast<int>(spans.size()) - 1;
         clone->lifeSpan = spans[static_cast<std::size_t>(std::clamp(level, 0, last))];
     }

@@ -35,7 +35,9 @@ void PlayerWeaponBoost::Eval(BuffValue& value) {
     value.multipler += multipler * n;
 }
 
-std::unique_ptr<BuffObj> PlayerWeaponBoost::Clone() const { return MakeClone<PlayerWeaponBoost>(); }
+std::unique_ptr<BuffObj> PlayerWeaponBoost::Clone() const {
+    return MakeClone<PlayerWeaponBoost>();
+}
 
 void PlayerWeaponBoost::CopyPropertiesTo(BuffObj& another) const {
     const auto* other = dynamic_cast<const PlayerWeaponBoost*>(&another);

@@ -130,8 +130,8 @@ void FighterBase::FixedUpdate() {
         enemyKilledClock_ -= dt;
     if (enemyKilledClock_ <= 0)
         if (const engine::GameObject* node = weaponNode.get())
-            engine::ForEachComponentBelow<WeaponBase>(*node,
-                                              [](WeaponBase& weapon) { weapon.SetEnabled(false); });
+            engine::ForEachComponentBelow<WeaponBase>(
+                *node, [](WeaponBase& weapon) { weapon.SetEnabled(false); });
 }
 
 void FighterBase::Start() {
@@ -281,8 +281,8 @@ void FighterBase::CheckExit() {
         manager->ShowLevelFinishUI(false, 0.0f);
     if (const engine::GameObject* root = GetRoot()) {
         std::vector<engine::GameObject*> wingmen;
-        engine::ForEachComponentBelow<Loadout>(*root,
-                                       [&](Loadout& l) { wingmen.push_back(&l.gameObject()); });
+        engine::ForEachComponentBelow<Loadout>(
+            *root, [&](Loadout& l) { wingmen.push_back(&l.gameObject()); });
         for (engine::GameObject* wingman : wingmen)
             world().Destroy(wingman);
     }

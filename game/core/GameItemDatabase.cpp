@@ -39,7 +39,9 @@ std::optional<glm::vec2> GameItemDatabase::GetSocketPosition(std::string_view,
     return std::nullopt;
 }
 
-const Prices* GameItemDatabase::GetPrices() const { return manager_.prices.get(); }
+const Prices* GameItemDatabase::GetPrices() const {
+    return manager_.prices.get();
+}
 
 std::span<const PlayerItem* const> GameItemDatabase::GetPickedItems() const {
     return manager_.levelResult.pickedItems;

@@ -66,8 +66,8 @@ void CameraFollowingPlayer::FixedUpdate() {
         return;
 
     glm::vec3 position = transform().position();
-    position.x = FollowX(player->transform().position().x, position.x, visibleWidth,
-                         level->PlayableWidth());
+    position.x =
+        FollowX(player->transform().position().x, position.x, visibleWidth, level->PlayableWidth());
     transform().SetPosition(position);
 }
 

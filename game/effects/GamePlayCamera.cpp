@@ -60,8 +60,8 @@ void GamePlayCamera::ShakeCamera(std::string_view shakeName) {
         return;
     glm::vec2 direction = camera->world().random().insideUnitCircle();
     // A point at the very centre has no direction to push in.
-    spring->direction = glm::length(direction) > 0.00001f ? glm::normalize(direction)
-                                                          : glm::vec2(0.0f);
+    spring->direction =
+        glm::length(direction) > 0.00001f ? glm::normalize(direction) : glm::vec2(0.0f);
     spring->velocity = desc->strength;
     PulseFor(desc->tapticStength);
 }

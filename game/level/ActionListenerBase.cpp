@@ -13,7 +13,8 @@ ENGINE_REFLECT(ActionListenerBase, engine::Behaviour, r) {}
 
 void ActionListenerBase::OnEventTriggered(engine::Component* cmp) {
     const auto* firing = dynamic_cast<const FiringEvent*>(cmp);
-    if (!firing) return;
+    if (!firing)
+        return;
     for (WeaponBase* weapon : gameObject().GetComponents<WeaponBase>())
         weapon->FireForDuration(firing->firingDuration);
 }

@@ -14,7 +14,8 @@ ENGINE_REFLECT(EventPropagation, engine::Behaviour, r) {
 void EventPropagation::SetShaking(bool shaking) {
     for (const engine::Ref<engine::GameObject>& object : sendEventToObjects)
         if (object)
-            if (auto* nudge = object->GetComponent<PositionNudge>()) nudge->shaking = shaking;
+            if (auto* nudge = object->GetComponent<PositionNudge>())
+                nudge->shaking = shaking;
 }
 
 } // namespace Vexa

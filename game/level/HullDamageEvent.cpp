@@ -19,8 +19,7 @@ ENGINE_REFLECT(HullDamageEvent, EventBase, r) {
     r.Field("count", &HullDamageEvent::count, engine::AtLeast(0).Warn());
 }
 
-void HullDamageEvent::OnTriggered(float& t, engine::GameObject* gameObject,
-                                  const EventPoint* ept) {
+void HullDamageEvent::OnTriggered(float& t, engine::GameObject* gameObject, const EventPoint* ept) {
     EventBase::OnTriggered(t, gameObject, ept);
     engine::GameObject* breakageObject = breakageOwner.get();
     if (!breakageObject) {

@@ -39,7 +39,8 @@ bool MessageRespond::IsAllConditionsChecked() const {
 }
 
 bool MessageRespond::ResetAllConditions() {
-    for (MessageTriggerCondition& condition : conditions) condition.Reset();
+    for (MessageTriggerCondition& condition : conditions)
+        condition.Reset();
     return true;
 }
 
@@ -55,17 +56,21 @@ void MessageHub::OnMessage(std::string_view id, std::string_view /*param*/) {
     for (std::size_t i = 0; i < messageResponses.size(); ++i) {
         {
             MessageRespond& respond = messageResponses[i];
-            if (!respond.IsAllConditionsChecked()) continue;
-            if (respond.triggered && !respond.multiRespond) continue;
+            if (!respond.IsAllConditionsChecked())
+                continue;
+            if (respond.triggered && !respond.multiRespond)
+                continue;
             respond.triggered = true;
         }
-        for (std::size_t e = 0; i < messageResponses.size() && e < messageResponses[i].events.size();
-             ++e) {
+        for (std::size_t e = 0;
+             i < messageResponses.size() && e < messageResponses[i].events.size(); ++e) {
             EventBase* event = messageResponses[i].events[e].get();
-            if (!event) continue;
+            if (!event)
+                continue;
             float t = 0;
             event->OnTriggered(t, &gameObject(), nullptr);
-            if (!self) return;
+            if (!self)
+                return;
         }
         if (i < messageResponses.size() && messageResponses[i].multiRespond)
             messageResponses[i].ResetAllConditions();

@@ -23,7 +23,8 @@ namespace {
 // Hubs are held by handle: a message may kill a hub's object or this messenger on the way.
 void Deliver(const std::vector<engine::Ref<MessageHub>>& hubs, const MessageRoute& route) {
     for (const engine::Ref<MessageHub>& hub : hubs)
-        if (MessageHub* live = hub.get()) live->OnMessage(route.id, route.param);
+        if (MessageHub* live = hub.get())
+            live->OnMessage(route.id, route.param);
 }
 
 } // namespace

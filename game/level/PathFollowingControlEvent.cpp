@@ -33,7 +33,8 @@ ENGINE_REFLECT(PathFollowingControlEvent, EventBase, r) {
 
 const PathFollowingControlEvent::FollowerState*
 PathFollowingControlEvent::StateOf(const engine::GameObject* follower) const {
-    if (!follower) return nullptr;
+    if (!follower)
+        return nullptr;
     const auto it = states_.find(follower->instanceId());
     return it == states_.end() ? nullptr : &it->second;
 }
@@ -41,7 +42,8 @@ PathFollowingControlEvent::StateOf(const engine::GameObject* follower) const {
 PathFollowingControlEvent::FollowerState&
 PathFollowingControlEvent::StateFor(const engine::GameObject& follower) {
     const engine::ObjectId id = follower.instanceId();
-    if (const auto it = states_.find(id); it != states_.end()) return it->second;
+    if (const auto it = states_.find(id); it != states_.end())
+        return it->second;
     // A new follower: forget the ones that are gone, so the table does not grow without end.
     std::erase_if(states_, [](const auto& entry) {
         return engine::ObjectTable::Resolve(entry.first) == nullptr;
@@ -59,7 +61,8 @@ void PathFollowingControlEvent::OnTriggered(float& t, engine::GameObject* gameOb
         return;
     }
     FollowerState& state = StateFor(*gameObject);
-    if (overrideFollowDirection) follower->followDirection = followDirection;
+    if (overrideFollowDirection)
+        follower->followDirection = followDirection;
     if (speedChange) {
         follower->targetSpeed = FzFloatExprValue(newSpeed);
         follower->accelleration = FzFloatExprValue(acceleration);
@@ -70,7 +73,8 @@ void PathFollowingControlEvent::OnTriggered(float& t, engine::GameObject* gameOb
         t = ept->positionOnPath;
         follower->reverseMove = reverseMove;
     }
-    if (changePath) follower->ChangePath(newPathName);
+    if (changePath)
+        follower->ChangePath(newPathName);
     if (jumpTo && state.jumpCount > 0) {
         // Spent budgets stay at 0 rather than counting down without end.
         --state.jumpCount;
@@ -79,7 +83,8 @@ void PathFollowingControlEvent::OnTriggered(float& t, engine::GameObject* gameOb
         else
             follower->JumpTo(jumpToPosition);
     }
-    if (shaking) GamePlayCamera::ShakeCamera(shakeDes);
+    if (shaking)
+        GamePlayCamera::ShakeCamera(shakeDes);
 }
 
 } // namespace Vexa

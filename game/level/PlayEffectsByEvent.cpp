@@ -30,7 +30,8 @@ bool PlayEffectsByEvent::CauseMatched(DeadCause cause, bool lifeEnd, bool killed
 }
 
 void PlayEffectsByEvent::OnDead(DeadCause cause) {
-    if (!enabled()) return;
+    if (!enabled())
+        return;
     engine::World& w = world();
     const glm::vec3 position = transform().position();
     const glm::quat rotation = transform().rotation();
@@ -38,21 +39,25 @@ void PlayEffectsByEvent::OnDead(DeadCause cause) {
     // this component's lists.
     for (std::size_t i = 0; i < particlesOnDead.size(); ++i) {
         const SpawnParticleOnDead entry = particlesOnDead[i];
-        if (!CauseMatched(cause, entry.spawnOnLifeEnded, entry.spawnOnKilled)) continue;
+        if (!CauseMatched(cause, entry.spawnOnLifeEnded, entry.spawnOnKilled))
+            continue;
         if (const engine::ParticleSystem* particles = entry.objectToSpawn.get())
             if (engine::ParticleSystem* copy = w.Instantiate(*particles, position, rotation))
                 copy->Play();
     }
     for (std::size_t i = 0; i < spawnObjectOnDead.size(); ++i) {
         const SpawnObjectOnDead entry = spawnObjectOnDead[i];
-        if (!CauseMatched(cause, entry.spawnOnLifeEnded, entry.spawnOnKilled)) continue;
+        if (!CauseMatched(cause, entry.spawnOnLifeEnded, entry.spawnOnKilled))
+            continue;
         if (const engine::GameObject* original = entry.objectToSpawn.get())
             w.Instantiate(*original, position, rotation);
     }
     for (std::size_t i = 0; i < fireWeaponOnDead.size(); ++i) {
         const FireWeaponOnDead entry = fireWeaponOnDead[i];
-        if (!CauseMatched(cause, entry.spawnOnLifeEnded, entry.spawnOnKilled)) continue;
-        if (WeaponBase* weapon = entry.weaponToFire.get()) weapon->ShootProjectiles();
+        if (!CauseMatched(cause, entry.spawnOnLifeEnded, entry.spawnOnKilled))
+            continue;
+        if (WeaponBase* weapon = entry.weaponToFire.get())
+            weapon->ShootProjectiles();
     }
 }
 

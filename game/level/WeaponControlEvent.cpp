@@ -18,10 +18,10 @@ void WeaponControlEvent::OnTriggered(float& t, engine::GameObject* gameObject,
     EventBase::OnTriggered(t, gameObject, ept);
     // An owner that is gone counts as none: the triggered object's controllers restart.
     engine::GameObject* owner = weaponControlOwner.get();
-    if (!owner) owner = gameObject;
+    if (!owner)
+        owner = gameObject;
     if (!owner) {
-        engine::Log::Warning("[WeaponControlEvent] {0} has no weapon control owner",
-                             LogName(this));
+        engine::Log::Warning("[WeaponControlEvent] {0} has no weapon control owner", LogName(this));
         return;
     }
     for (WeaponControl* control : owner->GetComponents<WeaponControl>()) {

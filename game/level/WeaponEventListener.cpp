@@ -11,7 +11,8 @@ ENGINE_REFLECT(WeaponEventListener, engine::Behaviour, r) {
 
 void WeaponEventListener::OnShootProjectiles() {
     engine::Animator* target = animator ? animator.get() : GetComponent<engine::Animator>();
-    if (target) target->Play("FighterBodyRecoil", 1, 0);
+    if (target)
+        target->Play("FighterBodyRecoil", 1, 0);
 }
 
 } // namespace Vexa

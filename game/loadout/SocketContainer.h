@@ -41,20 +41,24 @@ public:
     // The socket named `name` in the first of `host`'s containers that has one; null without a
     // host or such a socket.
     static const Socket* GetSocket(const engine::GameObject* host, std::string_view name) {
-        if (!host) return nullptr;
+        if (!host)
+            return nullptr;
         for (const auto& component : host->components()) {
             const auto* container = dynamic_cast<const SocketContainer*>(component.get());
-            if (!container || component->isPendingDestroy()) continue;
-            if (const Socket* socket = container->sockets.Find(name)) return socket;
+            if (!container || component->isPendingDestroy())
+                continue;
+            if (const Socket* socket = container->sockets.Find(name))
+                return socket;
         }
         return nullptr;
     }
     // The world (x, y) of `host`'s socket `name`: the host's own position for "_object", the
     // host's transform applied to the socket's position for a known socket, else (0, 0).
-    static glm::vec2 GetSocketWorldPosition(const engine::GameObject* host,
-                                            std::string_view name) {
-        if (!host) return glm::vec2(0.0f);
-        if (name == kHostSocketName) return glm::vec2(host->transform().position());
+    static glm::vec2 GetSocketWorldPosition(const engine::GameObject* host, std::string_view name) {
+        if (!host)
+            return glm::vec2(0.0f);
+        if (name == kHostSocketName)
+            return glm::vec2(host->transform().position());
         const Socket* socket = GetSocket(host, name);
         return socket ? glm::vec2(host->transform().TransformPoint(socket->position))
                       : glm::vec2(0.0f);

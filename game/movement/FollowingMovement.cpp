@@ -27,7 +27,8 @@ ENGINE_REFLECT(FollowingMovement, engine::Behaviour, r) {
 }
 
 void FollowingMovement::Start() {
-    if (const Socket* socket = SocketContainer::GetSocket(followingObject.get(), followingSocketName))
+    if (const Socket* socket =
+            SocketContainer::GetSocket(followingObject.get(), followingSocketName))
         followingSocket_ = *socket;
 }
 

@@ -9,8 +9,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "engine/log/EnumNames.h"
 #include "engine/core/Ref.h"
+#include "engine/log/EnumNames.h"
 #include "game/movement/EventPoint.h"
 #include "game/movement/IReferencedAware.h"
 #include "game/movement/PathData.h"

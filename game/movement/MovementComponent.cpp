@@ -110,8 +110,8 @@ void MovementComponent::FixedUpdate() {
     }
 
     ApproachTargetSpeed(dt);
-    const glm::vec3 aim = forwardByRotation ? p + transform().up() * kForwardAimDistance
-                                            : destination;
+    const glm::vec3 aim =
+        forwardByRotation ? p + transform().up() * kForwardAimDistance : destination;
     const glm::vec3 moved = MoveTowards(p, aim, speed * dt);
     glm::vec3 q = p + (moved - p) * moveMask;
 
@@ -161,8 +161,7 @@ void MovementComponent::ApproachTargetSpeed(float dt) {
         speed = 0;
 }
 
-void MovementComponent::Bounce(const glm::vec3& p, const glm::vec3& q,
-                               const engine::Rect& edges) {
+void MovementComponent::Bounce(const glm::vec3& p, const glm::vec3& q, const engine::Rect& edges) {
     const glm::vec3 d = destination - p;
     const float reach = glm::length(d);
     const glm::vec3 u = Normalized(d);

@@ -5,9 +5,9 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/log/EnumNames.h"
 #include "engine/core/ObjectMacros.h"
 #include "engine/data/DataAsset.h"
+#include "engine/log/EnumNames.h"
 
 namespace engine {
 class LoadContext;

@@ -92,8 +92,8 @@ void RotationControl::StepRigidBody(engine::Rigidbody2D& body, float current, fl
         left = 360 - left;
     if (left < kArrivedDegrees)
         return;
-    const bool counterClockwise = (current <= targetRotation && apart <= 180) ||
-                                  (current > targetRotation && apart > 180);
+    const bool counterClockwise =
+        (current <= targetRotation && apart <= 180) || (current > targetRotation && apart > 180);
     if (left < std::abs(body.angularVelocity() * dt)) {
         body.SetAngularVelocity(0);
         transform().SetEulerZ(targetRotation);

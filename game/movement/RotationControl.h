@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
-#include "engine/log/EnumNames.h"
 #include "engine/core/ObjectMacros.h"
 #include "engine/core/Ref.h"
+#include "engine/log/EnumNames.h"
 #include "game/pool/IPoolAware.h"
 #include "game/script/FzExprValue.h"
 

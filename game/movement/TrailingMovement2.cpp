@@ -2,8 +2,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/data/Reflect.h"
-#include "game/movement/FollowedComponent.h"
 #include "game/level/LevelInfo.h"
+#include "game/movement/FollowedComponent.h"
 #include "game/movement/VectorMath.h"
 
 namespace Vexa {

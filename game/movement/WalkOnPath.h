@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/log/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/log/EnumNames.h"
 
 namespace Vexa {
 

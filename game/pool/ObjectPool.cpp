@@ -216,8 +216,8 @@ void ObjectPool::FreeRecord(std::size_t index) {
     freeRecords_.push_back(index);
 }
 
-const std::vector<ObjectPool::Listener>&
-ObjectPool::CurrentListeners(const engine::GameObject& obj, CopyRecord& record) {
+const std::vector<ObjectPool::Listener>& ObjectPool::CurrentListeners(const engine::GameObject& obj,
+                                                                      CopyRecord& record) {
     if (record.listenersFound && record.componentsVersion == obj.componentsVersion())
         return record.listeners;
     record.listeners.clear();

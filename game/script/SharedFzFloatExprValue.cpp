@@ -4,8 +4,7 @@
 
 namespace Vexa {
 
-void ReadValue(const nlohmann::json& value, SharedFzFloatExprValue& out,
-               engine::LoadContext& ctx) {
+void ReadValue(const nlohmann::json& value, SharedFzFloatExprValue& out, engine::LoadContext& ctx) {
     // Read into a new object: holders that share the old one keep it as it was.
     SharedFzFloatExprValue fresh;
     ReadValue(value, fresh.value(), ctx);

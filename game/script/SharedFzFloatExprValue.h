@@ -38,8 +38,7 @@ private:
 };
 
 // The data form of FzFloatExprValue; what is read becomes a value object of this holder's own.
-void ReadValue(const nlohmann::json& value, SharedFzFloatExprValue& out,
-               engine::LoadContext& ctx);
+void ReadValue(const nlohmann::json& value, SharedFzFloatExprValue& out, engine::LoadContext& ctx);
 void RemapValue(SharedFzFloatExprValue& value, const engine::RefRemapper& remapper);
 void CheckBoundValue(const SharedFzFloatExprValue& value, const engine::FieldBound& bound,
                      engine::LoadContext& ctx);

@@ -35,7 +35,8 @@ void LaserProjectile::OnUnpooled() {
     ProjectileBase::OnUnpooled();
     length = maxLength;
     width = maxWidth;
-    if (auto* sprite = GetComponent<engine::SpriteRenderer>()) sprite->color = engine::Color::white;
+    if (auto* sprite = GetComponent<engine::SpriteRenderer>())
+        sprite->color = engine::Color::white;
     SetColliderOn(true);
     oldLifeSpan_ = lifeSpan.Eval(&gameObject());
     if (fadeoutCurve.length() > 0)
@@ -54,14 +55,18 @@ float LaserProjectile::FadeTime(const engine::AnimationCurve& curve) const {
 }
 
 void LaserProjectile::SetColliderOn(bool on) {
-    if (auto* box = GetComponent<engine::BoxCollider2D>()) box->SetEnabled(on);
+    if (auto* box = GetComponent<engine::BoxCollider2D>())
+        box->SetEnabled(on);
 }
 
 void LaserProjectile::FixedUpdate() {
     ProjectileBase::FixedUpdate();
-    if (!gameObject().activeInHierarchy()) return;
-    if (FadeTime(fadeoutWidthCurve) < 0) fadingWidth = width;
-    if (penetrateType == PenetrateType::Instante) length = maxLength;
+    if (!gameObject().activeInHierarchy())
+        return;
+    if (FadeTime(fadeoutWidthCurve) < 0)
+        fadingWidth = width;
+    if (penetrateType == PenetrateType::Instante)
+        length = maxLength;
     // A curve whose last key is at 0 has no fade time to normalise by.
     if (const float T = LastKeyTime(fadeoutCurve); fadeoutCurve.length() > 0 && T > 0) {
         if (const float u = FadeTime(fadeoutCurve) / T; u >= 0) {
@@ -80,7 +85,8 @@ void LaserProjectile::FixedUpdate() {
 }
 
 void LaserProjectile::ApplySize() {
-    if (auto* sprite = GetComponent<engine::SpriteRenderer>()) sprite->size = {width, length};
+    if (auto* sprite = GetComponent<engine::SpriteRenderer>())
+        sprite->size = {width, length};
     const engine::Transform& t = transform();
     const glm::vec3 origin = t.position();
     glm::vec3 tip = t.TransformPoint({0, length, 0});

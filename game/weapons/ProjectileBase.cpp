@@ -28,7 +28,8 @@ void ProjectileBase::OnUnpooled() {
 }
 
 void ProjectileBase::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!killAfterCollide || isDead) return;
+    if (!killAfterCollide || isDead)
+        return;
     const engine::GameObject& hit = other.gameObject();
     // A body that can be hurt stops the projectile too: the fighters and most enemies carry
     // no contact damage of their own, and a bullet passing through them would hit every step.
@@ -38,7 +39,8 @@ void ProjectileBase::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void ProjectileBase::Dead(DeadCause cause) {
-    if (isDead) return;
+    if (isDead)
+        return;
     GamePlayObjectBase::Dead(cause);
     DestroySelf();
     isDead = true;

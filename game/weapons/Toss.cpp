@@ -25,13 +25,17 @@ ENGINE_REFLECT(Toss, engine::Behaviour, r) {
 }
 
 void Toss::Awake() {
-    if (engine::Transform* parent = transform().parent()) oldParent_ = &parent->gameObject();
+    if (engine::Transform* parent = transform().parent())
+        oldParent_ = &parent->gameObject();
 }
 
-engine::GameObject* Toss::home() const { return oldParent_.get(); }
+engine::GameObject* Toss::home() const {
+    return oldParent_.get();
+}
 
 void Toss::SetTossing(bool tossing) {
-    if (tossing == _tossing) return;
+    if (tossing == _tossing)
+        return;
     if (tossing) {
         engine::Log::Info("toss start");
         StartToss();
@@ -63,22 +67,26 @@ void Toss::BounceInPlayArea(MovementComponent& mover) {
     const glm::vec2 p(transform().position());
     if (const LevelInfo* level = LevelInfo::Find()) {
         const engine::Rect r = level->PlayableRect();
-        if ((p.x <= r.xMin() && dir_.x < 0) || (p.x >= r.xMax() && dir_.x > 0)) dir_.x = -dir_.x;
-        if ((p.y <= r.yMin() && dir_.y < 0) || (p.y >= r.yMax() && dir_.y > 0)) dir_.y = -dir_.y;
+        if ((p.x <= r.xMin() && dir_.x < 0) || (p.x >= r.xMax() && dir_.x > 0))
+            dir_.x = -dir_.x;
+        if ((p.y <= r.yMin() && dir_.y < 0) || (p.y >= r.yMax() && dir_.y > 0))
+            dir_.y = -dir_.y;
     }
     mover.destination = glm::vec3(p + dir_ * 10000.0f, 0.0f);
 }
 
 void Toss::FixedUpdate() {
     auto* mover = GetComponent<MovementComponent>();
-    if (!mover) return;
+    if (!mover)
+        return;
     if (_tossing) {
         BounceInPlayArea(*mover);
         return;
     }
     const engine::GameObject* parent = oldParent_.get();
     // At home already, or with no home left: it keeps its last heading.
-    if (!parent || transform().parent() == &parent->transform()) return;
+    if (!parent || transform().parent() == &parent->transform())
+        return;
     mover->destination = parent->transform().position();
     if (subscribedMover_.get() != mover) {
         Unsubscribe();
@@ -89,7 +97,8 @@ void Toss::FixedUpdate() {
 
 void Toss::Arrived() {
     Unsubscribe();
-    if (engine::GameObject* parent = oldParent_.get()) transform().SetParent(&parent->transform());
+    if (engine::GameObject* parent = oldParent_.get())
+        transform().SetParent(&parent->transform());
     if (auto* mover = GetComponent<MovementComponent>()) {
         mover->speed = 0;
         mover->SetTargetSpeed(0);
@@ -98,11 +107,14 @@ void Toss::Arrived() {
 }
 
 void Toss::Unsubscribe() {
-    if (MovementComponent* mover = subscribedMover_.get()) mover->OnDestinationReached.Remove(reachedHandler_);
+    if (MovementComponent* mover = subscribedMover_.get())
+        mover->OnDestinationReached.Remove(reachedHandler_);
     subscribedMover_ = nullptr;
     reachedHandler_ = -1;
 }
 
-void Toss::OnDestroy() { Unsubscribe(); }
+void Toss::OnDestroy() {
+    Unsubscribe();
+}
 
 } // namespace Vexa

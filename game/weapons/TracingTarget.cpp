@@ -39,7 +39,9 @@ ENGINE_REFLECT(TracingTarget, engine::Behaviour, r) {
 
 namespace {
 
-glm::vec2 Position(const engine::GameObject& o) { return glm::vec2(o.transform().position()); }
+glm::vec2 Position(const engine::GameObject& o) {
+    return glm::vec2(o.transform().position());
+}
 
 } // namespace
 
@@ -92,7 +94,8 @@ void TracingTarget::SearchTarget() {
         tracingTarget = PickEnemy(self);
         ++targetPickedCount_;
     } else if (engine::GameObject* player = w.FindWithTag("Player")) {
-        if (glm::length(Position(*player) - self) < radius) tracingTarget = player;
+        if (glm::length(Position(*player) - self) < radius)
+            tracingTarget = player;
     }
     lastSearchTime = static_cast<float>(w.time().time);
 }
@@ -103,7 +106,8 @@ bool TracingTarget::Steer(const glm::vec2& toTarget) {
         tracingTarget = nullptr;
         return false;
     }
-    if (distance <= 1e-6f) return true;
+    if (distance <= 1e-6f)
+        return true;
     const glm::vec2 unit = toTarget / distance;
     const glm::vec2 self = Position(gameObject());
     if (auto* mover = GetComponent<MovementComponent>())
@@ -124,9 +128,11 @@ void TracingTarget::FixedUpdate() {
 
     if (const engine::GameObject* target = tracingTarget.get()) {
         const glm::vec2 d = Position(*target) - Position(gameObject());
-        if (!tracePlayerAboveMe && d.y > 0) return;
+        if (!tracePlayerAboveMe && d.y > 0)
+            return;
         if (Steer(d) && desinateAfterReachTarget && glm::length(d) <= targetReachThreshold)
-            if (auto* projectile = GetComponent<ProjectileBase>()) projectile->Desinate();
+            if (auto* projectile = GetComponent<ProjectileBase>())
+                projectile->Desinate();
         // Also in the step that dropped the target: the idle speed follows from the next one.
         if (mover) {
             mover->SetTargetSpeed(tracingTargetSpeed.Eval(context));

@@ -44,8 +44,7 @@ ENGINE_REFLECT_RECORD(WeaponBarrel, r) {
     r.Field("socketName", &WeaponBarrel::socketName)
         .Field("randomInitialOffsetX", &WeaponBarrel::randomInitialOffsetX, engine::AtLeast(0))
         .Field("randomInitialOffsetY", &WeaponBarrel::randomInitialOffsetY, engine::AtLeast(0))
-        .Field("randomInitialSpread", &WeaponBarrel::randomInitialSpread,
-               engine::InRange(0, 360))
+        .Field("randomInitialSpread", &WeaponBarrel::randomInitialSpread, engine::InRange(0, 360))
         .Field("burst", &WeaponBarrel::burst, engine::InRange(0, 1000))
         .Field("burstCone", &WeaponBarrel::burstCone, engine::InRange(0, 360))
         .Field("useWeaponProjectileSettings", &WeaponBarrel::useWeaponProjectileSettings)
@@ -103,11 +102,14 @@ ENGINE_REFLECT(WeaponBase, engine::Behaviour, r) {
 
 namespace {
 
-float FixedNow(const engine::World& w) { return static_cast<float>(w.time().fixedTime); }
+float FixedNow(const engine::World& w) {
+    return static_cast<float>(w.time().fixedTime);
+}
 
 // Uniform in [-v/2, v/2]: the full width v, centred.
 float CentredRandom(engine::World& w, float width) {
-    if (width <= 0) return 0;
+    if (width <= 0)
+        return 0;
     return w.random().Range(-0.5f * width, 0.5f * width);
 }
 
@@ -118,8 +120,10 @@ glm::vec2 UpRotated(float degrees) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -131,15 +135,19 @@ float WeaponBase::FireRate() const {
 }
 
 void WeaponBase::Start() {
-    if (weaponName.empty()) weaponName = gameObject().name();
+    if (weaponName.empty())
+        weaponName = gameObject().name();
     RegisterProjectilePool();
     ResetForUse();
 }
 
-void WeaponBase::OnUnpooled() { ResetForUse(); }
+void WeaponBase::OnUnpooled() {
+    ResetForUse();
+}
 
 void WeaponBase::ResetForUse() {
-    if (weaponName.empty()) weaponName = gameObject().name();
+    if (weaponName.empty())
+        weaponName = gameObject().name();
     currentHeat_ = initialHeat;
     overHeated_ = initialOverHeated;
     ParseFiringPattern();
@@ -150,20 +158,24 @@ void WeaponBase::RegisterProjectilePool() {
     GameManager* manager = GameManager::Instance;
     ObjectPoolManager* pools = manager ? manager->poolManager.get() : nullptr;
     engine::GameObject* shot = projectile.get();
-    if (pools && shot && pools->RegisterPool(shot, 10, 100, 10, true)) pool_ = pools->GetPool(shot);
+    if (pools && shot && pools->RegisterPool(shot, 10, 100, 10, true))
+        pool_ = pools->GetPool(shot);
 }
 
 void WeaponBase::ParseFiringPattern() {
     parsedPatterns_.clear();
-    if (firingPatterns.empty()) firingPatterns.emplace_back("-1");
+    if (firingPatterns.empty())
+        firingPatterns.emplace_back("-1");
     for (const std::string& text : firingPatterns) {
         std::vector<int>& pattern = parsedPatterns_.emplace_back();
         const std::string_view whole = Trim(text);
         if (whole.empty() || whole == "-1") {
-            for (int i = 0; i < static_cast<int>(barrels.size()); ++i) pattern.push_back(i);
+            for (int i = 0; i < static_cast<int>(barrels.size()); ++i)
+                pattern.push_back(i);
             continue;
         }
-        if (whole == "x" || whole == "X") continue;
+        if (whole == "x" || whole == "X")
+            continue;
         std::string_view rest = whole;
         while (true) {
             const std::size_t comma = rest.find(',');
@@ -180,16 +192,19 @@ void WeaponBase::ParseFiringPattern() {
                 return;
             }
             pattern.push_back(index);
-            if (comma == std::string_view::npos) break;
+            if (comma == std::string_view::npos)
+                break;
             rest.remove_prefix(comma + 1);
         }
     }
 }
 
 void WeaponBase::SetWeaponState(WeaponState state) {
-    if (state == weaponState_) return;
+    if (state == weaponState_)
+        return;
     if (weaponState_ == WeaponState::idle && state == WeaponState::firing) {
-        if (resetSweepOnFireStart) currentSweep = 0;
+        if (resetSweepOnFireStart)
+            currentSweep = 0;
         chargingTimeRemain_ = chargingTime;
         SetFiringState(chargingTime > 0 ? FiringState::charging : FiringState::firing);
     }
@@ -197,7 +212,8 @@ void WeaponBase::SetWeaponState(WeaponState state) {
 }
 
 void WeaponBase::SetFiringState(FiringState state) {
-    if (state == firingState_) return;
+    if (state == firingState_)
+        return;
     if (state == FiringState::charging)
         StartChargeEffect();
     else
@@ -207,10 +223,12 @@ void WeaponBase::SetFiringState(FiringState state) {
 
 void WeaponBase::SetChargeShaking(bool shaking) {
     if (shakeWhileCharing)
-        if (auto* nudge = GetComponent<PositionNudge>()) nudge->shaking = shaking;
+        if (auto* nudge = GetComponent<PositionNudge>())
+            nudge->shaking = shaking;
     if (shakeSocketOwnerWhileCharing)
         if (engine::GameObject* host = barrelSocketOwner.get())
-            if (auto* nudge = host->GetComponent<PositionNudge>()) nudge->shaking = shaking;
+            if (auto* nudge = host->GetComponent<PositionNudge>())
+                nudge->shaking = shaking;
 }
 
 void WeaponBase::StartChargeEffect() {
@@ -229,7 +247,8 @@ void WeaponBase::FireStart() {
 }
 
 void WeaponBase::FireEnd() {
-    if (firingState_ == FiringState::charging) StopChargeEffect();
+    if (firingState_ == FiringState::charging)
+        StopChargeEffect();
     weaponState_ = WeaponState::idle;
 }
 
@@ -252,18 +271,24 @@ void WeaponBase::DoChargeAction(float duration) {
 }
 
 void WeaponBase::DoIdleAction() {
-    if (Firing()) FireEnd();
+    if (Firing())
+        FireEnd();
     weaponState_ = WeaponState::idle;
 }
 
-void WeaponBase::SetControlled(WeaponControl* control) { controller_ = control; }
+void WeaponBase::SetControlled(WeaponControl* control) {
+    controller_ = control;
+}
 
 bool WeaponBase::CanFire() const {
     const float now = static_cast<float>(world().time().time);
     const float rate = FireRate();
-    if (rate <= 0 || now - lastShotTime <= 1.0f / rate) return false;
-    if (currentHeat_ + heatPerShot >= maxHeat) return false;
-    if (currentHeat_ > 0 && fullyCoolDown && overHeated_) return false;
+    if (rate <= 0 || now - lastShotTime <= 1.0f / rate)
+        return false;
+    if (currentHeat_ + heatPerShot >= maxHeat)
+        return false;
+    if (currentHeat_ > 0 && fullyCoolDown && overHeated_)
+        return false;
     return firingState_ != FiringState::charging;
 }
 
@@ -277,11 +302,13 @@ bool WeaponBase::IsEnemyWeapon() const {
 }
 
 void WeaponBase::UpdateFiring(float dt) {
-    if (controller_.get()) return;
+    if (controller_.get())
+        return;
     chargingTimeRemain_ -= dt;
     SetFiringState(chargingTimeRemain_ > 0 ? FiringState::charging : FiringState::firing);
     // A weapon that cannot fire for heat arms its charge again.
-    if (maxHeat <= currentHeat_ + heatPerShot) chargingTimeRemain_ = chargingTime;
+    if (maxHeat <= currentHeat_ + heatPerShot)
+        chargingTimeRemain_ = chargingTime;
 }
 
 void WeaponBase::FixedUpdate() {
@@ -290,16 +317,18 @@ void WeaponBase::FixedUpdate() {
     const float now = FixedNow(w);
     const float rate = overHeated_ ? coolDownRateAfterOverHeated : coolDownRate;
     currentHeat_ = std::max(0.0f, currentHeat_ - rate * dt);
-    if (currentHeat_ <= 0) overHeated_ = false;
+    if (currentHeat_ <= 0)
+        overHeated_ = false;
 
-    if (Firing()) UpdateFiring(dt);
+    if (Firing())
+        UpdateFiring(dt);
     if (firingState_ == FiringState::firing && Firing() && CanFire()) {
         lastShotTime = now;
         ShootProjectiles();
     }
     if (Firing() && sweep && sweepDrive == SweepDrive::ByTime)
-        currentSweep = std::fmod(currentSweep + sweepSpeed.Eval(&gameObject()) * dt,
-                                 2 * SweepRange());
+        currentSweep =
+            std::fmod(currentSweep + sweepSpeed.Eval(&gameObject()) * dt, 2 * SweepRange());
     if (autoFiring_ && autoFiringStopTime_ <= now) {
         FireEnd();
         autoFiring_ = false;
@@ -307,7 +336,8 @@ void WeaponBase::FixedUpdate() {
 }
 
 void WeaponBase::OnDisable() {
-    if (firingState_ == FiringState::charging) StopChargeEffect();
+    if (firingState_ == FiringState::charging)
+        StopChargeEffect();
 }
 
 float WeaponBase::SweepRange() const {
@@ -320,27 +350,31 @@ float WeaponBase::SweepAngle() const {
     const float range = SweepRange();
     const float start = sweepStart.Eval(&gameObject());
     const float end = sweepEnd.Eval(&gameObject());
-    if (std::trunc(start) == std::trunc(end)) return start;
+    if (std::trunc(start) == std::trunc(end))
+        return start;
     float t = currentSweep / range;
     if (currentSweep > range)
         t = sweepMode == SweepMode::TickTock ? (2 * range - currentSweep) / range
-                                              : (currentSweep - range) / range;
+                                             : (currentSweep - range) / range;
     t = std::clamp(t, 0.0f, 1.0f);
     return start + (end - start) * t;
 }
 
 void WeaponBase::FireShake() {
-    if (!fireShakeDesc.empty()) GamePlayCamera::ShakeCamera(fireShakeDesc);
+    if (!fireShakeDesc.empty())
+        GamePlayCamera::ShakeCamera(fireShakeDesc);
 }
 
 void WeaponBase::ShootProjectiles() {
     engine::Audio::PostEvent(fireAudioEvent, &gameObject());
     FireShake();
     if (engine::GameObject* listener = eventListener.get())
-        if (auto* l = listener->GetComponent<WeaponEventListener>()) l->OnShootProjectiles();
+        if (auto* l = listener->GetComponent<WeaponEventListener>())
+            l->OnShootProjectiles();
 
     currentHeat_ += heatPerShot;
-    if (currentHeat_ + heatPerShot >= maxHeat) overHeated_ = true;
+    if (currentHeat_ + heatPerShot >= maxHeat)
+        overHeated_ = true;
 
     const int count = static_cast<int>(parsedPatterns_.size());
     if (currentFiringPatternIndex < 0 || currentFiringPatternIndex >= count) {
@@ -366,7 +400,8 @@ void WeaponBase::ShootProjectiles() {
 void WeaponBase::ApplyRecoil() {
     const auto give = [this](engine::GameObject* target) {
         auto* nudge = target ? target->GetComponent<PositionNudge>() : nullptr;
-        if (!nudge) return;
+        if (!nudge)
+            return;
         Nudge push;
         push.dir = glm::vec2(recoilDirection.x, recoilDirection.y);
         push.length = recoilLength;
@@ -375,8 +410,10 @@ void WeaponBase::ApplyRecoil() {
         push.startTime = FixedNow(world());
         nudge->recoilNudge = push;
     };
-    if (recoil) give(&gameObject());
-    if (recoilSocketOwner) give(barrelSocketOwner.get());
+    if (recoil)
+        give(&gameObject());
+    if (recoilSocketOwner)
+        give(barrelSocketOwner.get());
 }
 
 engine::GameObject& WeaponBase::SocketHost() const {
@@ -422,7 +459,8 @@ void WeaponBase::ShootProjectileFromBarrel(int barrelIndex) {
         const float coneOffset = cone * ((static_cast<float>(i) + 0.5f) / count) - cone * 0.5f;
         const float angle = axis + CentredRandom(w, spreadWidth) + coneOffset + sweepAngle;
         engine::GameObject* shot = SpawnProjectile();
-        if (!shot) continue;
+        if (!shot)
+            continue;
         PlaceProjectile(*shot, barrel, position, angle, UpRotated(angle));
     }
 }
@@ -451,12 +489,14 @@ void WeaponBase::PlaceProjectile(engine::GameObject& shot, const Barrel& barrel,
             }
         }
     shot.transform().SetEulerZ(rotation);
-    if (auto* turn = shot.GetComponent<RotationControl>()) turn->targetRotation = angle;
+    if (auto* turn = shot.GetComponent<RotationControl>())
+        turn->targetRotation = angle;
     if (auto* damage = shot.GetComponent<DamageOnColide>()) {
         damage->damageInfo.baseDamage.useSimpleValue = true;
         damage->damageInfo.baseDamage.simpleValue = setting.Damage.Eval(context);
     }
-    if (auto* body = shot.GetComponent<GamePlayObjectBase>()) body->lifeSpan = setting.LifeSpan;
+    if (auto* body = shot.GetComponent<GamePlayObjectBase>())
+        body->lifeSpan = setting.LifeSpan;
     ModifyProjectile(shot);
 
     auto* poolable = shot.GetComponent<IPoolableObject>();
@@ -464,7 +504,8 @@ void WeaponBase::PlaceProjectile(engine::GameObject& shot, const Barrel& barrel,
         pool->ObjectJustOutofPool(&shot);
     else
         shot.SetActive(true);
-    if (attachProjectilesToWeapon) shot.transform().SetParent(&transform());
+    if (attachProjectilesToWeapon)
+        shot.transform().SetParent(&transform());
     lastProjectile = &shot;
     ++LevelStatistics::Instance().shotsFired;
 
@@ -480,8 +521,10 @@ void WeaponBase::PlaceProjectile(engine::GameObject& shot, const Barrel& barrel,
 
 engine::GameObject* WeaponBase::SpawnProjectile() {
     // The manager forgets its pools when a level loads; a weapon that outlived that asks anew.
-    if (pool_ && pool_->isCleared()) RegisterProjectilePool();
-    if (pool_) return pool_->GetObjectFromPoolDefered();
+    if (pool_ && pool_->isCleared())
+        RegisterProjectilePool();
+    if (pool_)
+        return pool_->GetObjectFromPoolDefered();
     const engine::GameObject* shot = projectile.get();
     return shot ? world().Instantiate(*shot) : nullptr;
 }

@@ -21,7 +21,6 @@ namespace Vexa {
 
 class ObjectPool;
 
-
 // One muzzle of a weapon: a socket of the socket host and the burst it fires from there.
 // JSON fields: socketName, randomInitialOffsetX, randomInitialOffsetY, randomInitialSpread,
 // burst, burstCone, useWeaponProjectileSettings, projectileInitialSetting.

@@ -51,27 +51,32 @@ const WeaponAction& DefaultIdleAction() {
 } // namespace
 
 void WeaponSlot::CollectWeapons(engine::GameObject* object, std::vector<WeaponBase*>& out) const {
-    if (!object) return;
+    if (!object)
+        return;
     const auto first = static_cast<std::ptrdiff_t>(out.size());
     object->GetComponents<WeaponBase>(out);
     if (!weaponName.empty())
         out.erase(std::remove_if(out.begin() + first, out.end(),
                                  [&](const WeaponBase* w) { return w->weaponName != weaponName; }),
                   out.end());
-    if (!recursive) return;
+    if (!recursive)
+        return;
     const engine::Transform& t = object->transform();
-    for (int i = 0; i < t.childCount(); ++i) CollectWeapons(&t.GetChild(i)->gameObject(), out);
+    for (int i = 0; i < t.childCount(); ++i)
+        CollectWeapons(&t.GetChild(i)->gameObject(), out);
 }
 
 void WeaponSlot::GetWeaponComponents(std::vector<WeaponBase*>& out) const {
     out.clear();
     engine::GameObject* owner = weaponOwner.get();
-    if (!owner) return;
+    if (!owner)
+        return;
     if (!owner->activeInHierarchy())
         engine::Log::Warning("{0} in WeaponControl  is Invalid", owner->name());
     if (cached) {
         for (const auto& weapon : cachedWeapons)
-            if (WeaponBase* w = weapon.get()) out.push_back(w);
+            if (WeaponBase* w = weapon.get())
+                out.push_back(w);
         return;
     }
     CollectWeapons(owner, out);
@@ -86,8 +91,10 @@ void WeaponSlot::CacheWeapons() {
 }
 
 void WeaponControl::Awake() {
-    if (useDelayFzfloat) delay = delayFzfloat.Eval(nullptr);
-    for (WeaponSlot& slot : weapons) slot.CacheWeapons();
+    if (useDelayFzfloat)
+        delay = delayFzfloat.Eval(nullptr);
+    for (WeaponSlot& slot : weapons)
+        slot.CacheWeapons();
 }
 
 void WeaponControl::Start() {
@@ -97,12 +104,14 @@ void WeaponControl::Start() {
         all.weaponOwner = &gameObject();
         all.recursive = true;
     }
-    for (WeaponBase* weapon : ControlledWeapons()) weapon->SetControlled(this);
+    for (WeaponBase* weapon : ControlledWeapons())
+        weapon->SetControlled(this);
     ResetTiming();
 }
 
 void WeaponControl::SetWeaponActions(const std::vector<WeaponAction>& actions) {
-    if (&actions != &weaponActions) weaponActions = actions;
+    if (&actions != &weaponActions)
+        weaponActions = actions;
     startTime_ = static_cast<float>(world().time().fixedTime);
     currentAction_ = -1;
     currentActionTimespan_ = 0;
@@ -126,18 +135,26 @@ const std::vector<WeaponBase*>& WeaponControl::ControlledWeapons() {
     return scratch_;
 }
 
-void WeaponControl::GotoAction(int id) { WeaponsDoAction(weaponActions[id]); }
+void WeaponControl::GotoAction(int id) {
+    WeaponsDoAction(weaponActions[id]);
+}
 
 void WeaponControl::WeaponsDoAction(const WeaponAction& action) {
     const engine::GameObject* context = &gameObject();
     const float duration = action.duration.Eval(context);
-    engine::Log::Info("[weapons action] {3:f9} - > {0} : {1} {2}", idString, action.action, duration,
-                      static_cast<double>(world().time().fixedTime - startTime_));
+    engine::Log::Info("[weapons action] {3:f9} - > {0} : {1} {2}", idString, action.action,
+                      duration, static_cast<double>(world().time().fixedTime - startTime_));
     for (WeaponBase* weapon : ControlledWeapons()) {
         switch (action.action) {
-        case WeaponActionType::idle: weapon->DoIdleAction(); break;
-        case WeaponActionType::fire: weapon->DoFireAction(); break;
-        case WeaponActionType::charge: weapon->DoChargeAction(duration); break;
+        case WeaponActionType::idle:
+            weapon->DoIdleAction();
+            break;
+        case WeaponActionType::fire:
+            weapon->DoFireAction();
+            break;
+        case WeaponActionType::charge:
+            weapon->DoChargeAction(duration);
+            break;
         }
     }
     const float overshoot = currentActionTimespan_ < durationOfCurrentAction_
@@ -149,7 +166,8 @@ void WeaponControl::WeaponsDoAction(const WeaponAction& action) {
 
 bool WeaponControl::AnyWeaponLive() {
     for (WeaponBase* weapon : ControlledWeapons())
-        if (weapon->isActiveAndEnabled()) return true;
+        if (weapon->isActiveAndEnabled())
+            return true;
     return false;
 }
 
@@ -165,9 +183,11 @@ float WeaponControl::StepRate() {
 void WeaponControl::FixedUpdate() {
     bool advance = true;
     if (targetDisabledResponse != TargetDisabledResponse::None && !AnyWeaponLive()) {
-        if (targetDisabledResponse == TargetDisabledResponse::Pause) return;
+        if (targetDisabledResponse == TargetDisabledResponse::Pause)
+            return;
         ResetTiming();
-        for (WeaponBase* weapon : ControlledWeapons()) weapon->DoIdleAction();
+        for (WeaponBase* weapon : ControlledWeapons())
+            weapon->DoIdleAction();
         advance = false;
     }
     const int count = static_cast<int>(weaponActions.size());
@@ -176,7 +196,8 @@ void WeaponControl::FixedUpdate() {
     constexpr float kSlack = 1e-4f;
     if (advance && durationOfCurrentAction_ + kSlack >= currentActionTimespan_ && count > 0) {
         ++currentAction_;
-        if (loop) currentAction_ %= count;
+        if (loop)
+            currentAction_ %= count;
         if (currentAction_ < count)
             GotoAction(currentAction_);
         else

@@ -7,8 +7,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectMacros.h"
 #include "engine/core/Ref.h"
-#include "game/pool/IPoolAware.h"
 #include "engine/log/EnumNames.h"
+#include "game/pool/IPoolAware.h"
 #include "game/script/FzExprValue.h"
 
 namespace Vexa {

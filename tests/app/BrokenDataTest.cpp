@@ -50,8 +50,8 @@ protected:
     }
 
     fuzz::ScratchDataRoot data_{fuzz::GameDataRoot()};
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                                 ("vexa-broken-data-" + std::to_string(::getpid()));
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("vexa-broken-data-" + std::to_string(::getpid()));
 
 private:
     // The program points the save files at its folder; they go back afterwards.

@@ -9,7 +9,9 @@
 namespace Vexa {
 
 namespace {
-ParsedCommandLine Parse(std::vector<const char*> args) { return ParseCommandLine(args); }
+ParsedCommandLine Parse(std::vector<const char*> args) {
+    return ParseCommandLine(args);
+}
 } // namespace
 
 TEST(CommandLine, AcceptedOptions) {

@@ -205,9 +205,9 @@ TEST(AudioData, BadFilesAreLoggedByNameAndTheRestPlays) {
         LogLevel::Error,
         "audio/sounds/broken.json: /layers/0/duty: expected a value between 0 and 1"));
     EXPECT_TRUE(tw.log().Contains(LogLevel::Error, "audio/sounds/garbled.json: invalid JSON"));
-    EXPECT_TRUE(
-        tw.log().Contains(LogLevel::Error, "audio/events.json: /events/ghost/sound: no sound "
-                                           "'ghost' (audio/sounds/ghost.json not found)"));
+    EXPECT_TRUE(tw.log().Contains(LogLevel::Error,
+                                  "audio/events.json: /events/ghost/sound: no sound "
+                                  "'ghost' (audio/sounds/ghost.json not found)"));
     EXPECT_EQ(tw.log().Count(LogLevel::Error), 3u);
     for (const char* e : {"bad", "worse", "ghost", "ok"})
         audio.PostEvent(e);

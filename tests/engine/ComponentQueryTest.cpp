@@ -60,8 +60,7 @@ public:
     int Second() const override { return 3; }
 };
 // Many classes, so the remembered offsets outgrow their first table.
-template <int N>
-class Numbered : public SecondOnly {
+template <int N> class Numbered : public SecondOnly {
 public:
     int Second() const override { return N; }
 };
@@ -120,9 +119,11 @@ TEST(ComponentQuery, InterfacesAreFoundOnEveryClassThatHasThemAtTheirOwnOffsets)
         std::vector<Component*> each;
         std::apply([&](auto&... one) { (each.push_back(&one), ...); }, many);
         for (int round = 0; round < 2; ++round)
-            for (Component* c : each) EXPECT_EQ(ComponentCast<ISecond>(c), dynamic_cast<ISecond*>(c));
+            for (Component* c : each)
+                EXPECT_EQ(ComponentCast<ISecond>(c), dynamic_cast<ISecond*>(c));
         EXPECT_EQ(ComponentCast<ISecond>(each.back())->Second(), 39);
-    }(std::make_integer_sequence<int, 40>{});
+    }
+    (std::make_integer_sequence<int, 40>{});
     EXPECT_EQ(o->GetComponent<ISecond>()->Second(), 2);
     EXPECT_EQ(o->GetComponents<ISecond>(), (std::vector<ISecond*>{both, second}));
     EXPECT_EQ(o->GetComponent<IFirst>(), static_cast<IFirst*>(both));

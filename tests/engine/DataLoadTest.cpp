@@ -175,11 +175,11 @@ public:
     int b = 0;
     Ref<GameObject> other;
     void Check(LoadContext& ctx) {
-        CheckJournal().push_back("b=" + std::to_string(b) + " other=" +
-                                 (other ? other->name() : "none"));
+        CheckJournal().push_back("b=" + std::to_string(b) +
+                                 " other=" + (other ? other->name() : "none"));
         ctx.AfterResolve([this](const LoadContext& c, std::string_view pointer) {
-            CheckJournal().push_back("resolved other=" + (other ? other->name() : "none") +
-                                     " at " + std::string(pointer));
+            CheckJournal().push_back("resolved other=" + (other ? other->name() : "none") + " at " +
+                                     std::string(pointer));
             if (b < 0)
                 c.FailAt(std::string(pointer) + "/b", "must not be negative with another");
         });
@@ -419,12 +419,12 @@ TEST_F(DataLoad, ChecksRunAfterEachReadingAndOnceTheReferencesAreResolved) {
     store.BuildScene(tw.world(), "Good");
     // The template's reading, then the override's on the copy (whose reference points at the
     // copy's child).
-    EXPECT_EQ(CheckJournal(), (std::vector<std::string>{
-                                  "base a=1 at /components/0", "b=2 other=none",
-                                  "resolved other=Target at /components/0",
-                                  "base a=1 at /objects/0/overrides/./DataTestChecked",
-                                  "b=3 other=Target",
-                                  "resolved other=Target at /objects/0/overrides/./DataTestChecked"}));
+    EXPECT_EQ(
+        CheckJournal(),
+        (std::vector<std::string>{
+            "base a=1 at /components/0", "b=2 other=none", "resolved other=Target at /components/0",
+            "base a=1 at /objects/0/overrides/./DataTestChecked", "b=3 other=Target",
+            "resolved other=Target at /objects/0/overrides/./DataTestChecked"}));
     EXPECT_EQ(ErrorOf([&] { store.BuildScene(tw.world(), "Bad"); }),
               "scenes/bad.json: /objects/0/overrides/./DataTestChecked/b: must not be negative "
               "with another");
@@ -650,7 +650,8 @@ TEST_F(DataLoad, HostileDataIsADataErrorWithItsPlace) {
              longName + ".json: File name too long)"},
         {"asset name longer than a file name",
          {{"scenes/bad.json", R"({"objects": [{"components": [{"type": "DataTestCodecs",
-            "level": {"asset": "levels/)" + longName + R"("}}]}]})"}},
+            "level": {"asset": "levels/)" +
+                                  longName + R"("}}]}]})"}},
          "Bad",
          "scenes/bad.json: /objects/0/components/0/level: no asset 'levels/" + longName + "'"},
         {"control characters quoted from the file",
@@ -664,7 +665,8 @@ TEST_F(DataLoad, HostileDataIsADataErrorWithItsPlace) {
          "scenes/bad.json: " + deepPointer + ": nested deeper than 128 levels"},
         {"a value nested without end",
          {{"scenes/bad.json", R"({"objects": [{"components": [{"type": "DataTestCodecs",
-            "list": )" + nested("[", "]", 100000) + "}]}]}"}},
+            "list": )" + nested("[", "]", 100000) +
+                                  "}]}]}"}},
          "Bad",
          "scenes/bad.json: /objects/0/components/0/list" + nested("/0", "", 123) +
              ": nested deeper than 128 levels"},

@@ -45,7 +45,8 @@ public:
 protected:
     void Note(std::string_view hook) {
         Journal().push_back(gameObject().name() + "." + std::string(hook));
-        if (action) action(*this, hook);
+        if (action)
+            action(*this, hook);
     }
 };
 ENGINE_REFLECT(LifeProbe, Behaviour, r) {}
@@ -53,12 +54,16 @@ ENGINE_REFLECT(LifeProbe, Behaviour, r) {}
 class EarlyProbe : public LifeProbe {
     ENGINE_OBJECT(EarlyProbe)
 };
-ENGINE_REFLECT(EarlyProbe, LifeProbe, r) { r.ExecutionOrder(-10); }
+ENGINE_REFLECT(EarlyProbe, LifeProbe, r) {
+    r.ExecutionOrder(-10);
+}
 
 class LateProbe : public LifeProbe {
     ENGINE_OBJECT(LateProbe)
 };
-ENGINE_REFLECT(LateProbe, LifeProbe, r) { r.ExecutionOrder(10); }
+ENGINE_REFLECT(LateProbe, LifeProbe, r) {
+    r.ExecutionOrder(10);
+}
 
 // Only Awake and Update: used to check that types without FixedUpdate are not dispatched it.
 class UpdateOnly : public Behaviour {
@@ -75,7 +80,8 @@ public:
     std::function<void()> action;
     void FixedUpdate() override {
         Journal().push_back(gameObject().name() + ".FixedUpdate");
-        if (action) action();
+        if (action)
+            action();
     }
 };
 ENGINE_REFLECT(QuietMover, Behaviour, r) {}
@@ -99,12 +105,12 @@ ENGINE_REFLECT(BehindPrivateHooks, PrivateHooks, r) {}
 Lines TakeFixedUpdates() {
     Lines fixed;
     for (auto& line : TakeJournal())
-        if (line.ends_with(".FixedUpdate")) fixed.push_back(line);
+        if (line.ends_with(".FixedUpdate"))
+            fixed.push_back(line);
     return fixed;
 }
 
-template <class Probe>
-GameObject* WithProbe(World& world, const char* name) {
+template <class Probe> GameObject* WithProbe(World& world, const char* name) {
     GameObject* o = world.CreateGameObject(name);
     o->AddComponent<Probe>();
     return o;
@@ -113,7 +119,8 @@ GameObject* WithProbe(World& world, const char* name) {
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override { Journal().clear(); }
-    // A detached template: Root(probe, probe2) with children A(probe) and B(probe), B inactive if asked.
+    // A detached template: Root(probe, probe2) with children A(probe) and B(probe), B inactive if
+    // asked.
     std::unique_ptr<GameObject> MakeTree(bool inactiveChild = false) {
         auto root = tw->CreateDetached("Root");
         root->AddComponent<LifeProbe>();
@@ -121,7 +128,8 @@ protected:
         a->AddComponent<LifeProbe>();
         auto b = tw->CreateDetached("B");
         b->AddComponent<LifeProbe>();
-        if (inactiveChild) b->SetActive(false);
+        if (inactiveChild)
+            b->SetActive(false);
         GameObject* r = root.get();
         tw->Attach(std::move(a), nullptr, &r->transform());
         tw->Attach(std::move(b), nullptr, &r->transform());
@@ -231,8 +239,8 @@ TEST_F(Lifecycle, ExecutionOrderThenCreationOrder) {
     tw.Step();
     TakeJournal();
     tw.Step();
-    EXPECT_EQ(TakeFixedUpdates(), (Lines{"early.FixedUpdate", "plain1.FixedUpdate", "plain2.FixedUpdate",
-                            "late.FixedUpdate"}));
+    EXPECT_EQ(TakeFixedUpdates(), (Lines{"early.FixedUpdate", "plain1.FixedUpdate",
+                                         "plain2.FixedUpdate", "late.FixedUpdate"}));
 }
 
 TEST_F(Lifecycle, ReenabledBehavioursKeepTheirPlaceInTheOrder) {
@@ -244,10 +252,13 @@ TEST_F(Lifecycle, ReenabledBehavioursKeepTheirPlaceInTheOrder) {
         std::vector<int> off, onAgain;
     };
     // Re-enabling in any order, inside or outside a phase, keeps creation order.
-    for (const Toggle& t : {Toggle{{1}, {1}}, Toggle{{0, 2}, {2, 0}}, Toggle{{3, 1, 0}, {0, 3, 1}}}) {
-        for (int i : t.off) probes[static_cast<std::size_t>(i)]->SetEnabled(false);
+    for (const Toggle& t :
+         {Toggle{{1}, {1}}, Toggle{{0, 2}, {2, 0}}, Toggle{{3, 1, 0}, {0, 3, 1}}}) {
+        for (int i : t.off)
+            probes[static_cast<std::size_t>(i)]->SetEnabled(false);
         tw.Step();
-        for (int i : t.onAgain) probes[static_cast<std::size_t>(i)]->SetEnabled(true);
+        for (int i : t.onAgain)
+            probes[static_cast<std::size_t>(i)]->SetEnabled(true);
         TakeJournal();
         tw.Step();
         EXPECT_EQ(TakeFixedUpdates(),
@@ -257,7 +268,8 @@ TEST_F(Lifecycle, ReenabledBehavioursKeepTheirPlaceInTheOrder) {
     probes[2]->SetEnabled(false);
     tw.Step();
     probes[0]->action = [&](LifeProbe&, std::string_view hook) {
-        if (hook == "FixedUpdate") probes[2]->SetEnabled(true);
+        if (hook == "FixedUpdate")
+            probes[2]->SetEnabled(true);
     };
     TakeJournal();
     tw.Step();
@@ -289,12 +301,14 @@ TEST_F(Lifecycle, OrderHoldsAcrossSlotsLeftByDestroyedAndSwitchedOffBehaviours) 
     TakeJournal();
     for (int round = 0; round < 2; ++round) {
         tw.Step();
-        EXPECT_EQ(TakeFixedUpdates(), (Lines{"early.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate",
-                                             "e.FixedUpdate", "f.FixedUpdate",
-                                             "late.FixedUpdate"}));
+        EXPECT_EQ(TakeFixedUpdates(),
+                  (Lines{"early.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "e.FixedUpdate",
+                         "f.FixedUpdate", "late.FixedUpdate"}));
         // Switched off and on between steps, late first: each goes back into its own place.
-        for (GameObject* o : {late, b, c}) o->SetActive(false);
-        for (GameObject* o : {late, c, b}) o->SetActive(true);
+        for (GameObject* o : {late, b, c})
+            o->SetActive(false);
+        for (GameObject* o : {late, c, b})
+            o->SetActive(true);
     }
 }
 
@@ -307,9 +321,10 @@ TEST_F(Lifecycle, QuietBehavioursComeBackInTheirPlaceWhetherOrNotTheirEntriesWer
         std::vector<int> off;
         bool fromInsideThePhase;
     };
-    for (const Case& c : {Case{"one dormant", {2}, false}, Case{"most squeezed out", {0, 1, 3}, false},
-                          Case{"dormant, back inside", {2}, true},
-                          Case{"squeezed out, back inside", {1, 2, 3}, true}}) {
+    for (const Case& c :
+         {Case{"one dormant", {2}, false}, Case{"most squeezed out", {0, 1, 3}, false},
+          Case{"dormant, back inside", {2}, true},
+          Case{"squeezed out, back inside", {1, 2, 3}, true}}) {
         SCOPED_TRACE(c.name);
         TestWorld world;
         std::vector<GameObject*> objects;
@@ -319,23 +334,27 @@ TEST_F(Lifecycle, QuietBehavioursComeBackInTheirPlaceWhetherOrNotTheirEntriesWer
             movers.push_back(objects.back()->AddComponent<QuietMover>());
         }
         world.Step();
-        for (int i : c.off) objects[static_cast<std::size_t>(i)]->SetActive(false);
+        for (int i : c.off)
+            objects[static_cast<std::size_t>(i)]->SetActive(false);
         world.Step();
         world.Step(); // the second step squeezes out a list that the first found mostly quiet
         EXPECT_EQ(world->fixedUpdateCount(), 4 - c.off.size());
         TakeJournal();
         const auto backOn = [&] {
-            for (int i : c.off) objects[static_cast<std::size_t>(i)]->SetActive(true);
+            for (int i : c.off)
+                objects[static_cast<std::size_t>(i)]->SetActive(true);
         };
         Lines firstStep{"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate"};
         // The first mover still running turns the others back on from its FixedUpdate.
         std::size_t first = 0;
-        while (std::find(c.off.begin(), c.off.end(), first) != c.off.end()) ++first;
+        while (std::find(c.off.begin(), c.off.end(), first) != c.off.end())
+            ++first;
         if (c.fromInsideThePhase) {
             movers[first]->action = backOn;
             std::erase_if(firstStep, [&](const std::string& line) {
                 for (int i : c.off)
-                    if (line == objects[static_cast<std::size_t>(i)]->name() + ".FixedUpdate") return true;
+                    if (line == objects[static_cast<std::size_t>(i)]->name() + ".FixedUpdate")
+                        return true;
                 return false;
             });
         } else {
@@ -364,7 +383,8 @@ TEST_F(Lifecycle, AnOnEnableThatSwitchesTheTreeOffLeavesNoPartLive) {
     tw.Step();
     copy->SetActive(false);
     copy->GetComponent<LifeProbe>()->action = [&](LifeProbe& self, std::string_view hook) {
-        if (hook == "OnEnable") self.gameObject().SetActive(false);
+        if (hook == "OnEnable")
+            self.gameObject().SetActive(false);
     };
     TakeJournal();
     copy->SetActive(true);
@@ -385,14 +405,16 @@ TEST_F(Lifecycle, AHookThatDestroysAPartOfTheSwitchedTreeAtOnce) {
     GameObject* b = &copy->transform().GetChild(1)->gameObject();
     auto* root = copy->GetComponent<LifeProbe>();
     root->action = [&](LifeProbe&, std::string_view hook) {
-        if (hook == "OnDisable") tw->DestroyImmediate(b);
+        if (hook == "OnDisable")
+            tw->DestroyImmediate(b);
     };
     TakeJournal();
     copy->SetActive(false);
     EXPECT_EQ(TakeJournal(),
               (Lines{"Root(Clone).OnDisable", "B.OnDisable", "B.OnDestroy", "A.OnDisable"}));
     root->action = [&](LifeProbe&, std::string_view hook) {
-        if (hook == "OnEnable") tw->DestroyImmediate(a);
+        if (hook == "OnEnable")
+            tw->DestroyImmediate(a);
     };
     copy->SetActive(true);
     EXPECT_EQ(TakeJournal(), (Lines{"Root(Clone).OnEnable", "A.OnDestroy"}));
@@ -420,7 +442,8 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     tw.Step();
     TakeJournal();
     Ref<GameObject> ref = copy;
-    Ref<LifeProbe> childProbe = copy->transform().GetChild(0)->gameObject().GetComponent<LifeProbe>();
+    Ref<LifeProbe> childProbe =
+        copy->transform().GetChild(0)->gameObject().GetComponent<LifeProbe>();
     copy->GetComponent<LifeProbe>()->action = [&](LifeProbe& self, std::string_view hook) {
         if (hook == "Update") {
             self.world().Destroy(&self.gameObject());
@@ -431,7 +454,8 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     };
     tw.Frame();
     const Lines lines = TakeJournal();
-    // After its own Update asked for destruction, no other hook of the subtree runs but the teardown.
+    // After its own Update asked for destruction, no other hook of the subtree runs but the
+    // teardown.
     auto it = std::find(lines.begin(), lines.end(), "Root(Clone).Update");
     ASSERT_NE(it, lines.end());
     EXPECT_EQ(Lines(it + 1, lines.end()),
@@ -475,7 +499,8 @@ TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {
 TEST_F(Lifecycle, ExceptionsInHooksAreContainedAndLogged) {
     GameObject* bad = tw->CreateGameObject("Bad");
     bad->AddComponent<LifeProbe>()->action = [](LifeProbe&, std::string_view hook) {
-        if (hook == "Update" || hook == "Start") throw std::runtime_error("boom " + std::string(hook));
+        if (hook == "Update" || hook == "Start")
+            throw std::runtime_error("boom " + std::string(hook));
     };
     GameObject* good = tw->CreateGameObject("Good");
     LifeProbe* goodProbe = good->AddComponent<LifeProbe>();
@@ -493,7 +518,8 @@ TEST_F(Lifecycle, NestedInstantiateFromAwake) {
     GameObject* innerTemplate = inner.get();
     LifeProbe* p = outer->AddComponent<LifeProbe>();
     p->action = [innerTemplate](LifeProbe& self, std::string_view hook) {
-        if (hook == "Awake") self.world().Instantiate(*innerTemplate);
+        if (hook == "Awake")
+            self.world().Instantiate(*innerTemplate);
     };
     tw->Attach(std::move(outer)); // attaching runs the same activation as a copy would
     EXPECT_EQ(TakeJournal(), (Lines{"Outer.Awake", "Inner(Clone).Awake", "Inner(Clone).OnEnable",
@@ -528,7 +554,8 @@ TEST_F(Lifecycle, TagListsKeepActivationOrderThroughLeavingRejoiningAndRetagging
         std::vector<GameObject*> found;
         tw->FindGameObjectsWithTag(tag, found);
         Lines names;
-        for (GameObject* o : found) names.push_back(o->name());
+        for (GameObject* o : found)
+            names.push_back(o->name());
         return names;
     };
     std::vector<GameObject*> e;
@@ -582,7 +609,8 @@ protected:
                 roots.push_back(std::move(o));
             });
         tw->SetSceneSource(std::move(source));
-        tw->sceneLoaded.Add([](Scene& s, LoadSceneMode) { Journal().push_back("sceneLoaded " + s.name()); });
+        tw->sceneLoaded.Add(
+            [](Scene& s, LoadSceneMode) { Journal().push_back("sceneLoaded " + s.name()); });
     }
 };
 
@@ -603,7 +631,8 @@ TEST_F(SceneLifecycle, SingleLoadUnloadsEverythingButPersistentObjects) {
     TakeJournal();
     // Requested inside a frame: completes at its end.
     keeper->GetComponent<LifeProbe>()->action = [](LifeProbe& self, std::string_view hook) {
-        if (hook == "Update" && self.world().GetSceneByName("First")) self.world().LoadScene("Second");
+        if (hook == "Update" && self.world().GetSceneByName("First"))
+            self.world().LoadScene("Second");
     };
     tw.Frame();
     Lines lines = TakeJournal();
@@ -756,7 +785,8 @@ TEST(LifecycleRoutines, RoutinesStopWithTheirOwnerInvokesOnlyWithItsDestruction)
     GameObject* obj = tw->CreateGameObject("T");
     Ticker* t = obj->AddComponent<Ticker>();
     t->StartCoroutine(t->Count());
-    t->Invoke("later", [t] { ++t->invoked; }, 0.1f);
+    t->Invoke(
+        "later", [t] { ++t->invoked; }, 0.1f);
     tw.Frames(3);
     EXPECT_EQ(t->ticks, 4) << "runs to its first wait inside StartCoroutine, then once a frame";
     obj->SetActive(false);
@@ -769,7 +799,8 @@ TEST(LifecycleRoutines, RoutinesStopWithTheirOwnerInvokesOnlyWithItsDestruction)
 
     t->StartCoroutine(t->Count());
     auto fired = std::make_shared<int>(0);
-    t->Invoke("never", [fired] { ++*fired; }, 1.0f);
+    t->Invoke(
+        "never", [fired] { ++*fired; }, 1.0f);
     EXPECT_EQ(tw->routines().Count(), 1u);
     tw->Destroy(obj);
     tw.Frame();

@@ -228,8 +228,8 @@ protected:
         return files;
     }
 
-    const std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                                       ("vexa-log-files-" + std::to_string(::getpid()));
+    const std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("vexa-log-files-" + std::to_string(::getpid()));
 };
 
 TEST_F(LogFileTest, TheFileMovesAsideBeforeALineWouldTakeItPastItsSize) {
@@ -243,26 +243,43 @@ TEST_F(LogFileTest, TheFileMovesAsideBeforeALineWouldTakeItPastItsSize) {
     };
     // "line N\n" is 7 bytes: two lines fit in 14 bytes, a third does not.
     const Case cases[] = {
-        {"unbounded", {.append = false, .maxBytes = 0}, nullptr, {"line 1", "line 2", "line 3"},
+        {"unbounded",
+         {.append = false, .maxBytes = 0},
+         nullptr,
+         {"line 1", "line 2", "line 3"},
          Contents{{"run.log", "line 1\nline 2\nline 3\n"}}},
         {"two old files kept, the oldest lines dropped",
-         {.append = false, .maxBytes = 14, .keep = 2}, nullptr,
+         {.append = false, .maxBytes = 14, .keep = 2},
+         nullptr,
          {"line 1", "line 2", "line 3", "line 4", "line 5", "line 6", "line 7"},
          Contents{{"run.log", "line 7\n"},
-               {"run.log.1", "line 5\nline 6\n"},
-               {"run.log.2", "line 3\nline 4\n"}}},
-        {"none kept", {.append = false, .maxBytes = 14, .keep = 0}, nullptr,
-         {"line 1", "line 2", "line 3"}, Contents{{"run.log", "line 3\n"}}},
+                  {"run.log.1", "line 5\nline 6\n"},
+                  {"run.log.2", "line 3\nline 4\n"}}},
+        {"none kept",
+         {.append = false, .maxBytes = 14, .keep = 0},
+         nullptr,
+         {"line 1", "line 2", "line 3"},
+         Contents{{"run.log", "line 3\n"}}},
         {"a line longer than the size still gets a file of its own",
-         {.append = false, .maxBytes = 4, .keep = 1}, nullptr, {"line 1", "line 2"},
+         {.append = false, .maxBytes = 4, .keep = 1},
+         nullptr,
+         {"line 1", "line 2"},
          Contents{{"run.log", "line 2\n"}, {"run.log.1", "line 1\n"}}},
-        {"appending counts what was there", {.append = true, .maxBytes = 14, .keep = 1},
-         "old 1\nold 2\n", {"line 1"},
+        {"appending counts what was there",
+         {.append = true, .maxBytes = 14, .keep = 1},
+         "old 1\nold 2\n",
+         {"line 1"},
          Contents{{"run.log", "line 1\n"}, {"run.log.1", "old 1\nold 2\n"}}},
-        {"appending below the size", {.append = true, .maxBytes = 14, .keep = 1}, "old 1\n",
-         {"line 1"}, Contents{{"run.log", "old 1\nline 1\n"}}},
-        {"starting empty drops what was there", {.append = false, .maxBytes = 14, .keep = 1},
-         "old 1\nold 2\n", {"line 1"}, Contents{{"run.log", "line 1\n"}}},
+        {"appending below the size",
+         {.append = true, .maxBytes = 14, .keep = 1},
+         "old 1\n",
+         {"line 1"},
+         Contents{{"run.log", "old 1\nline 1\n"}}},
+        {"starting empty drops what was there",
+         {.append = false, .maxBytes = 14, .keep = 1},
+         "old 1\nold 2\n",
+         {"line 1"},
+         Contents{{"run.log", "line 1\n"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -238,11 +238,11 @@ TEST_F(LuaHostTest, ChunksCannotLeaveTheSandboxOrChangeWhatOthersShare) {
     const std::string bytecode = host.GetGlobalString("g_bytecode").value();
 
     std::vector<std::string> absent;
-    for (const char* name :
-         {"debug", "jit", "ffi", "io", "os", "package", "require", "module", "load", "loadstring",
-          "dofile", "loadfile", "setfenv", "getfenv", "newproxy", "collectgarbage", "gcinfo",
-          "rawset", "coroutine"}) {
-        absent.push_back(std::string("return ") + name + " == nil and _G." + name + " == nil and 1");
+    for (const char* name : {"debug", "jit", "ffi", "io", "os", "package", "require", "module",
+                             "load", "loadstring", "dofile", "loadfile", "setfenv", "getfenv",
+                             "newproxy", "collectgarbage", "gcinfo", "rawset", "coroutine"}) {
+        absent.push_back(std::string("return ") + name + " == nil and _G." + name +
+                         " == nil and 1");
     }
     absent.push_back("return string.dump == nil and ('x').dump == nil and 1");
     absent.push_back("return getmetatable('') == false and getmetatable(_G) == false and "
@@ -329,12 +329,11 @@ TEST_F(LuaHostTest, TheInstructionBudgetEndsChunksThatRunTooLong) {
                              "end)()"),
                      1e6);
     // Work inside library calls costs one instruction each: the time limit ends it.
-    host.SetLimits({.instructionBudget = std::uint64_t{1} << 60,
-                    .timeLimit = std::chrono::milliseconds(20)});
-    for (const char* chunk :
-         {"local t = {} for i = 1, 1e5 do t[i] = i end "
-          "while true do table.insert(t, 1, 0) table.remove(t, 1) end",
-          "while true do local s = ('x'):rep(2^22) end"}) {
+    host.SetLimits(
+        {.instructionBudget = std::uint64_t{1} << 60, .timeLimit = std::chrono::milliseconds(20)});
+    for (const char* chunk : {"local t = {} for i = 1, 1e5 do t[i] = i end "
+                              "while true do table.insert(t, 1, 0) table.remove(t, 1) end",
+                              "while true do local s = ('x'):rep(2^22) end"}) {
         SCOPED_TRACE(chunk);
         EXPECT_EQ(ErrorOf([&] { host.RunNumber(chunk); }),
                   "chunk: ran past its time limit of 20 ms and was stopped");
@@ -411,10 +410,9 @@ TEST(LuaPatternCost, CountsTheItemsThatMayTakeAnyShareOfTheSubject) {
         std::size_t items;
     };
     const Case cases[] = {
-        {"", 0},           {"abc", 0},         {"a*", 1},         {"%d+%.%d+", 2},
-        {"a?b-c*d+", 4},   {"%%*", 1},         {"[%]*]*", 1},     {"[^]]-x", 1},
-        {"[a-z]+", 1},     {"%b()%b[]", 2},    {"%f[%w]%w+", 1},  {"(a)*", 0},
-        {"%1*", 0},        {"^(.-)$", 1},      {"[%a%-]", 0},
+        {"", 0},          {"abc", 0},    {"a*", 1},     {"%d+%.%d+", 2}, {"a?b-c*d+", 4},
+        {"%%*", 1},       {"[%]*]*", 1}, {"[^]]-x", 1}, {"[a-z]+", 1},   {"%b()%b[]", 2},
+        {"%f[%w]%w+", 1}, {"(a)*", 0},   {"%1*", 0},    {"^(.-)$", 1},   {"[%a%-]", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LuaPatternCost::QuantifiedItems(c.pattern), c.items) << c.pattern;

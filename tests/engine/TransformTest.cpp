@@ -56,7 +56,8 @@ TEST_F(TransformTest, PointsDirectionsAndVectors) {
         {"InverseTransformDirection", &Transform::InverseTransformDirection, {0, 1, 0}, {1, 0, 0}},
         {"InverseTransformVector", &Transform::InverseTransformVector, {0, 2, 0}, {1, 0, 0}},
     };
-    for (const Case& c : cases) ExpectNear((parent->*c.op)(c.in), c.out, c.what);
+    for (const Case& c : cases)
+        ExpectNear((parent->*c.op)(c.in), c.out, c.what);
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalPose) {
@@ -98,7 +99,8 @@ TEST_F(TransformTest, PlacingAtTheSamePoseMarksNothingAndAnyOtherPoseMarksTheSub
         parent->SetPositionAndRotation(c.position, Transform::EulerZ(c.degrees));
         EXPECT_EQ(parent->hasChanged, c.changed);
         EXPECT_EQ(child->hasChanged, c.changed);
-        ExpectNear(child->position(), c.position + Transform::EulerZ(c.degrees) * glm::vec3(2, 0, 0),
+        ExpectNear(child->position(),
+                   c.position + Transform::EulerZ(c.degrees) * glm::vec3(2, 0, 0),
                    "the child follows");
     }
 }

@@ -108,8 +108,8 @@ TEST_F(BuffComponentsTest, AnimatorPlaysAtTheBuffedMovementSpeed) {
         float multiplier; // of a movement buff on the container (0: none)
         float speed;
     };
-    const std::vector<Case> cases = {{false, 0, 1}, {true, 0, 1}, {true, -0.5f, 0.5f},
-                                     {true, 0.25f, 1.25f}};
+    const std::vector<Case> cases = {
+        {false, 0, 1}, {true, 0, 1}, {true, -0.5f, 0.5f}, {true, 0.25f, 1.25f}};
     for (const Case& c : cases) {
         engine::GameObject* o = tw->CreateGameObject("Walker");
         auto* animator = o->AddComponent<engine::Animator>();
@@ -156,7 +156,8 @@ TEST_F(BuffComponentsTest, DeathReleasesOnePickupPerInitialFireLevel) {
             const engine::Transform& t = released->transform();
             EXPECT_NEAR(t.position().x, 1, 1e-5f);
             EXPECT_NEAR(t.position().y, 2, 1e-5f);
-            const float speed = glm::length(released->GetComponent<engine::Rigidbody2D>()->velocity());
+            const float speed =
+                glm::length(released->GetComponent<engine::Rigidbody2D>()->velocity());
             EXPECT_LE(speed, manager.coinPopSpeedMax * std::sqrt(2.0f) + 1e-4f);
         }
         tw->Destroy(carrier);

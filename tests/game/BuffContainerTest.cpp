@@ -292,8 +292,8 @@ TEST_F(BuffContainerTest, RefusesAbsentAndNamelessBuffsAndIdleRateWithoutWeaponS
     EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Error, "[buff] Fighter: no buff to add"));
 
     EXPECT_EQ(container->AddBuff(Probe("nameless", "")), nullptr);
-    EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Error,
-                                  "[buff] buff \"nameless\" has no \"id\""));
+    EXPECT_TRUE(
+        tw.log().Contains(engine::LogLevel::Error, "[buff] buff \"nameless\" has no \"id\""));
     EXPECT_TRUE(container->Buffs("firerate").empty());
 
     const std::size_t errors = tw.log().Count(engine::LogLevel::Error);

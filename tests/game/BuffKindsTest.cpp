@@ -171,12 +171,8 @@ TEST_F(BuffKindsTest, MovementBuffScalesSpeedUpsButNotSlowDowns) {
         float addedMultiplier, addedBias, addedMultipler;
     };
     const std::vector<Case> cases = {
-        {-0.5f, 0, 0, 2, -0.5f, 0, 0},
-        {0.5f, 0, 0, 2, 1, 0, 0},
-        {0, 2, 0, 3, 0, 6, 0},
-        {0, -2, 0, 3, 0, -2, 0},
-        {0, 0, -1, 2, 0, 0, -2},
-        {0, 0, 1, 2, 0, 0, 1},
+        {-0.5f, 0, 0, 2, -0.5f, 0, 0}, {0.5f, 0, 0, 2, 1, 0, 0}, {0, 2, 0, 3, 0, 6, 0},
+        {0, -2, 0, 3, 0, -2, 0},       {0, 0, -1, 2, 0, 0, -2},  {0, 0, 1, 2, 0, 0, 1},
         {0.5f, 1, -1, 1, 0.5f, 1, -1},
     };
     for (const Case& c : cases) {
@@ -273,8 +269,8 @@ TEST_F(BuffKindsTest, BuffAssetWithoutAnIdIsReportedWithItsFileAndRefused) {
     const BuffObj* nameless = zone->GetComponent<ApplyBuffWhenCollide>()->buffs.at(0).get();
     ASSERT_NE(nameless, nullptr);
     EXPECT_EQ(container->AddBuff(nameless->Clone()), nullptr);
-    EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Error,
-                                  "[buff] buff \"nameless\" has no \"id\""));
+    EXPECT_TRUE(
+        tw.log().Contains(engine::LogLevel::Error, "[buff] buff \"nameless\" has no \"id\""));
     EXPECT_TRUE(container->Buffs("movespeed").empty());
 }
 

@@ -20,8 +20,8 @@
 #include "game/level/HullDamageEvent.h"
 #include "game/level/IActionListener.h"
 #include "game/level/RotationControlEvent.h"
-#include "game/level/WeaponEventListener.h"
 #include "game/level/WeaponControlEvent.h"
+#include "game/level/WeaponEventListener.h"
 #include "game/loadout/SocketContainer.h"
 #include "game/movement/PositionNudge.h"
 #include "game/movement/RotationControl.h"
@@ -94,8 +94,7 @@ ENGINE_REFLECT(ActionsTestListener, engine::Behaviour, r) {}
 
 class EventActionsTest : public ::testing::Test {
 protected:
-    template <class E>
-    E* NewEvent(const char* name = "Event") {
+    template <class E> E* NewEvent(const char* name = "Event") {
         return tw->CreateGameObject(name)->template AddComponent<E>();
     }
     // A hub-style trigger on `object`.
@@ -105,7 +104,8 @@ protected:
     }
     bool Logged(LogLevel level, const std::string& line) {
         for (const engine::CapturedLine& entry : tw.log().Entries())
-            if (entry.level == level && entry.text == line) return true;
+            if (entry.level == level && entry.text == line)
+                return true;
         return false;
     }
 
@@ -171,7 +171,8 @@ TEST_F(EventActionsTest, RotationControlEventTurnsOrReports) {
     EXPECT_EQ(rotation->rotateSpeed.Eval(), 90.0f);
 
     Trigger(*event, tw->CreateGameObject("Drone"));
-    EXPECT_TRUE(Logged(LogLevel::Warning, "Drone  no RotationControl component found ,can't apply "));
+    EXPECT_TRUE(
+        Logged(LogLevel::Warning, "Drone  no RotationControl component found ,can't apply "));
 }
 
 TEST_F(EventActionsTest, WeaponControlEventRestartsTheChosenControllers) {
@@ -203,7 +204,8 @@ TEST_F(EventActionsTest, WeaponControlEventRestartsTheChosenControllers) {
         event->weaponActions = {fire, fire};
         event->loop = false;
         event->targetWeaponControlIdString = c.idFilter;
-        if (c.ownerSet) event->weaponControlOwner = turret;
+        if (c.ownerSet)
+            event->weaponControlOwner = turret;
         tw.Steps(3);
         Trigger(*event, c.ownerSet ? boss : turret);
         for (const auto* control : {left, right}) {
@@ -280,15 +282,25 @@ TEST_F(EventActionsTest, HullDamageFindsTheSocketOrReports) {
         bool breaks;
     };
     const Case cases[] = {
-        {"no breakage owner", false, true, "hullL", {{LogLevel::Error, "breakageOwner is null"}},
+        {"no breakage owner",
+         false,
+         true,
+         "hullL",
+         {{LogLevel::Error, "breakageOwner is null"}},
          false},
-        {"socket not on the owner", true, true, "hullR",
+        {"socket not on the owner",
+         true,
+         true,
+         "hullR",
          {{LogLevel::Info,
            "[HullDamage] Crack apply damage 3 times breakageOwner:Hull socketOwner:Boss "
            "socketName:hullR bkComponent:Hull"},
           {LogLevel::Error, "[HullDamage] socket hullR not found"}},
          false},
-        {"no socket owner", true, false, "hullL",
+        {"no socket owner",
+         true,
+         false,
+         "hullL",
          {{LogLevel::Info,
            "[HullDamage] Crack apply damage 3 times breakageOwner:Hull socketOwner: "
            "socketName:hullL bkComponent:Hull"},
@@ -310,13 +322,17 @@ TEST_F(EventActionsTest, HullDamageFindsTheSocketOrReports) {
         event->socketName = c.socketName;
         event->randomOffsetRadiusMin = 0.2f;
         event->randomOffsetRadiusMax = 0.6f;
-        if (c.breakageOwner) event->breakageOwner = hull;
-        if (c.socketOwner) event->socketOwner = boss;
+        if (c.breakageOwner)
+            event->breakageOwner = hull;
+        if (c.socketOwner)
+            event->socketOwner = boss;
         Trigger(*event, boss);
-        for (const auto& [level, line] : c.lines) EXPECT_TRUE(Logged(level, line)) << line;
+        for (const auto& [level, line] : c.lines)
+            EXPECT_TRUE(Logged(level, line)) << line;
         EXPECT_EQ(tw.log().Lines().size(), c.lines.size());
         ASSERT_EQ(breakage->calls.size(), c.breaks ? 1u : 0u);
-        if (!c.breaks) continue;
+        if (!c.breaks)
+            continue;
         const auto& call = breakage->calls[0];
         EXPECT_EQ(call.count, 3);
         EXPECT_EQ(call.transform, &boss->transform());
@@ -361,7 +377,8 @@ TEST_F(EventActionsTest, EachShotRestartsTheBodyRecoilOnLayerOne) {
         animator->SetController(&controller);
         GameObject* holder = ownAnimator ? body : tw->CreateGameObject("Listener");
         auto* listener = holder->AddComponent<WeaponEventListener>();
-        if (!ownAnimator) listener->animator = animator;
+        if (!ownAnimator)
+            listener->animator = animator;
 
         listener->OnShootProjectiles();
         animator->Advance(0.2f);

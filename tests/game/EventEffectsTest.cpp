@@ -53,7 +53,8 @@ public:
     void OnTriggered(float& t, GameObject* gameObject, const EventPoint* ept) override {
         EventBase::OnTriggered(t, gameObject, ept);
         ++triggers;
-        if (action) action();
+        if (action)
+            action();
     }
 };
 ENGINE_REFLECT(EffectsTestEvent, EventBase, r) {}
@@ -148,7 +149,8 @@ TEST_F(EventEffectsTest, InvulnerabilityReachesChildrenOnlyWhenAsked) {
         control->OnTriggered(t, other, nullptr);
         EXPECT_EQ(control->target.get(), boss);
         EXPECT_FALSE(otherPart->invulnerable2);
-        for (GamePlayObjectBase* part : parts) EXPECT_FALSE(part->invulnerable2);
+        for (GamePlayObjectBase* part : parts)
+            EXPECT_FALSE(part->invulnerable2);
         EXPECT_EQ(t, 4.0f);
     }
 }

@@ -65,8 +65,8 @@ TEST_F(EventPathControlTest, JumpBudgetIsCountedPerFollower) {
         PathControlTestFollower* follower;
         bool jumps;
     };
-    const PassCase passes[] = {{a, true}, {a, true}, {b, true}, {a, false}, {b, true},
-                               {b, false}, {a, false}};
+    const PassCase passes[] = {{a, true}, {a, true},  {b, true}, {a, false},
+                               {b, true}, {b, false}, {a, false}};
     for (const PassCase& p : passes) {
         SCOPED_TRACE(p.follower->gameObject().name());
         p.follower->position = 3.2f;

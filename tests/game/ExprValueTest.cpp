@@ -452,8 +452,7 @@ TEST_F(ExprData, RunawayAndEscapingChunksFailNamingTheirPlaceWhileOtherValuesEva
          at + "Lua chunk \"while true do end\" ran past its budget of 100000 instructions" +
              stopped},
         {Read({{"expr", "local n = 0\nwhile true do n = n + 1 end"}, {"static", false}}),
-         at + "Lua chunk \"local n = 0...\" ran past its budget of 100000 instructions" +
-             stopped},
+         at + "Lua chunk \"local n = 0...\" ran past its budget of 100000 instructions" + stopped},
         {Read({{"expr", "return #string.rep('x', 2^30)"}}),
          at + "Lua chunk \"return #string.rep('x', 2^30)\" reached the memory cap of 8 MiB" +
              stopped},

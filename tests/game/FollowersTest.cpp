@@ -181,9 +181,9 @@ TEST_F(FollowersTest, ADistanceTrailPlacesEachFollowerItsDistanceBackAlongTheLea
         TrailingMovement2* trail = nullptr;
     };
     std::vector<Follower> followers = {
-        {1, 0.5f, {2.5f, 0, 0}},  // round the corner
-        {3, 0, {1, 0, 0}},        // further back on the straight
-        {10, 0, {0.05f, 0, 0}},   // the trail is too short: its oldest point
+        {1, 0.5f, {2.5f, 0, 0}}, // round the corner
+        {3, 0, {1, 0, 0}},       // further back on the straight
+        {10, 0, {0.05f, 0, 0}},  // the trail is too short: its oldest point
     };
     for (Follower& f : followers) {
         GameObject* o = Object("Segment", {0, 0, 2});

@@ -37,7 +37,8 @@ public:
         t = pos;
         object = gameObject;
         point = ept;
-        if (action) action();
+        if (action)
+            action();
     }
 };
 ENGINE_REFLECT(HubProbeEvent, EventBase, r) {}
@@ -56,7 +57,8 @@ MessageRespond Respond(std::vector<Awaited> awaited, std::vector<HubProbeEvent*>
         condition.id = a.id;
         condition.count = a.count;
     }
-    for (HubProbeEvent* event : events) respond.events.emplace_back(event);
+    for (HubProbeEvent* event : events)
+        respond.events.emplace_back(event);
     return respond;
 }
 
@@ -97,7 +99,8 @@ TEST_F(MessageHubTest, RespondFiresWhenEveryConditionIsMet) {
         HubProbeEvent* event = NewEvent();
         MessageHub* hub = NewHub();
         hub->messageResponses.push_back(Respond({{"a", 2}, {"b", 1}}, {event}, c.multiRespond));
-        for (const std::string& id : c.messages) hub->OnMessage(id, "");
+        for (const std::string& id : c.messages)
+            hub->OnMessage(id, "");
         EXPECT_EQ(event->triggers, c.fires);
         EXPECT_EQ(hub->messageResponses[0].triggered, c.fires > 0);
     }
@@ -169,9 +172,7 @@ TEST_F(MessageHubTest, EventsThatKillOrEmptyTheHubMidDispatch) {
         {"responders cleared", [](engine::World&, MessageHub& hub) { hub.ClearResponders(); },
          false},
         {"responders replaced by one without events",
-         [](engine::World&, MessageHub& hub) {
-             hub.messageResponses.assign(1, MessageRespond());
-         },
+         [](engine::World&, MessageHub& hub) { hub.messageResponses.assign(1, MessageRespond()); },
          false},
     };
     for (const Case& c : cases) {
@@ -203,7 +204,8 @@ TEST_F(MessageHubTest, AMessageSentFromInsideADispatchDoesNotFireAOneShotTwice) 
 TEST_F(MessageHubTest, AHubWithoutRespondsIsReportedAndIgnoresMessages) {
     MessageHub* hub = NewHub("Empty");
     tw.Frame();
-    EXPECT_TRUE(tw.log().Contains("[MessageHub] Empty has no responds: its messages trigger nothing"));
+    EXPECT_TRUE(
+        tw.log().Contains("[MessageHub] Empty has no responds: its messages trigger nothing"));
     hub->OnMessage("anything", "");
     EXPECT_TRUE(hub->messageResponses.empty());
 }
@@ -241,14 +243,16 @@ TEST_F(MessageHubTest, MessengerRoutesReachBroadcastOrTargetedHubs) {
         std::vector<std::vector<HubProbeEvent*>> events(3);
         for (int i = 0; i < 3; ++i) {
             GameObject* object = tw->CreateGameObject("HubObject");
-            if (i == 2) tw->MoveGameObjectToScene(object, other);
+            if (i == 2)
+                tw->MoveGameObjectToScene(object, other);
             objects.push_back(object);
             for (int h = 0; h < (i == 1 ? 2 : 1); ++h) {
                 HubProbeEvent* event = NewEvent();
                 events[i].push_back(event);
                 // The two-route case needs both ids; the others need "boss" only.
                 std::vector<Awaited> awaited{{"boss", 1}};
-                if (c.routes.size() == 2) awaited.push_back({"core", 1});
+                if (c.routes.size() == 2)
+                    awaited.push_back({"core", 1});
                 NewHub("", object)->messageResponses.push_back(Respond(awaited, {event}));
             }
         }
@@ -256,16 +260,19 @@ TEST_F(MessageHubTest, MessengerRoutesReachBroadcastOrTargetedHubs) {
         for (const Route& r : c.routes) {
             MessageRoute& route = messenger->messagesOnDead.emplace_back();
             route.boradcast = r.broadcast;
-            if (r.target >= 0) route.target = objects[r.target];
+            if (r.target >= 0)
+                route.target = objects[r.target];
             route.id = r.id;
         }
         messenger->OnDead(DeadCause::killed);
         for (int i = 0; i < 3; ++i) {
             int fired = 0;
-            for (HubProbeEvent* event : events[i]) fired += event->triggers;
+            for (HubProbeEvent* event : events[i])
+                fired += event->triggers;
             EXPECT_EQ(fired, c.fires[i]) << "hub object " << i;
         }
-        for (GameObject* object : objects) tw->DestroyImmediate(object);
+        for (GameObject* object : objects)
+            tw->DestroyImmediate(object);
         tw->DestroyImmediate(&messenger->gameObject());
     }
 }

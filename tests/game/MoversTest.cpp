@@ -208,9 +208,9 @@ TEST_F(MoversTest, ANudgePushesOutFastThenRecoversLinearly) {
         float x;
     };
     const Case cases[] = {
-        {&nudge, -0.05f, 0}, {&nudge, 0, 0},    {&nudge, 0.025f, 1}, {&nudge, 0.1f, 2},
-        {&nudge, 0.25f, 1},  {&nudge, 0.4f, 0}, {&instant, 0, 2},    {&instant, 0.1f, 1},
-        {&none, 0, 0},
+        {&nudge, -0.05f, 0}, {&nudge, 0, 0},      {&nudge, 0.025f, 1},
+        {&nudge, 0.1f, 2},   {&nudge, 0.25f, 1},  {&nudge, 0.4f, 0},
+        {&instant, 0, 2},    {&instant, 0.1f, 1}, {&none, 0, 0},
     };
     for (const Case& c : cases) {
         const glm::vec2 offset = c.nudge->OffsetAt(c.s);
@@ -266,8 +266,8 @@ TEST_F(MoversTest, GrowthSpreadsOverItsDurationHoldsTheEndAndRestartsFromThePool
     };
     // The first step is the start: 26 steps are 0.5 s of growth.
     const Case cases[] = {
-        {1, 2, 1, 1, 1},    {1, 2, 1, 26, 1.5f},   {1, 2, 1, 51, 2}, {1, 2, 1, 200, 2},
-        {2, 1, 0.5f, 26, 1}, {1, 3, 0, 1, 3},
+        {1, 2, 1, 1, 1},   {1, 2, 1, 26, 1.5f}, {1, 2, 1, 51, 2},
+        {1, 2, 1, 200, 2}, {2, 1, 0.5f, 26, 1}, {1, 3, 0, 1, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.duration << " s, " << c.steps << " steps");
@@ -364,9 +364,9 @@ TEST(MoverValueBounds, ImpossibleMoverValuesAreReportedWithTheirFileAndPointer) 
          BoundOutcome::Warning,
          "scenes/probe.json: /objects/0/components/0/bounceCount: must be at least 0, got -1"},
         {"a move mask that is not a vector",
-         R"("components": [{"type": "MovementComponent", "moveMask": "all"}])",
-         BoundOutcome::Error,
-         "scenes/probe.json: /objects/0/components/0/moveMask: expected an array of 2 to 3 numbers, got string"},
+         R"("components": [{"type": "MovementComponent", "moveMask": "all"}])", BoundOutcome::Error,
+         "scenes/probe.json: /objects/0/components/0/moveMask: expected an array of 2 to 3 "
+         "numbers, got string"},
         {"an unknown spin direction",
          R"("components": [{"type": "RotationControl", "spinDir": "Sideways"}])",
          BoundOutcome::Error,
@@ -376,12 +376,11 @@ TEST(MoverValueBounds, ImpossibleMoverValuesAreReportedWithTheirFileAndPointer) 
          R"("components": [{"type": "RotationControl", "rotateSpeed": -90}])",
          BoundOutcome::Warning,
          "scenes/probe.json: /objects/0/components/0/rotateSpeed: must be at least 0, got -90"},
-        {"a negative growth time",
-         R"("components": [{"type": "GrowOverTime", "duration": -0.5}])", BoundOutcome::Warning,
+        {"a negative growth time", R"("components": [{"type": "GrowOverTime", "duration": -0.5}])",
+         BoundOutcome::Warning,
          "scenes/probe.json: /objects/0/components/0/duration: must be at least 0, got -0.5"},
         {"a zero growth time grows at once",
-         R"("components": [{"type": "GrowOverTime", "duration": 0}])",
-         BoundOutcome::Accepted},
+         R"("components": [{"type": "GrowOverTime", "duration": 0}])", BoundOutcome::Accepted},
         {"a negative speed range",
          R"("components": [{"type": "FollowingMovement", "speedProjectiongRange": -4}])",
          BoundOutcome::Warning,
@@ -390,9 +389,10 @@ TEST(MoverValueBounds, ImpossibleMoverValuesAreReportedWithTheirFileAndPointer) 
         {"a negative trail distance",
          R"("components": [{"type": "TrailingMovement2", "followingDistance": -1}])",
          BoundOutcome::Warning,
-         "scenes/probe.json: /objects/0/components/0/followingDistance: must be at least 0, got -1"},
-        {"a negative orbit radius",
-         R"("components": [{"type": "Orbit", "orbitSize": -2}])", BoundOutcome::Warning,
+         "scenes/probe.json: /objects/0/components/0/followingDistance: must be at least 0, got "
+         "-1"},
+        {"a negative orbit radius", R"("components": [{"type": "Orbit", "orbitSize": -2}])",
+         BoundOutcome::Warning,
          "scenes/probe.json: /objects/0/components/0/orbitSize: must be at least 0, got -2"},
         {"a recoil nudge that pushes for negative time",
          R"("components": [{"type": "PositionNudge", "recoilNudge": {"pushTime": -0.1}}])",

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/DataError.h"
+#include "engine/core/GameObject.h"
 #include "engine/data/DataStore.h"
 #include "game/movement/MasterPath.h"
 #include "game/movement/PathData.h"

@@ -354,19 +354,21 @@ TEST_F(Pool, ListenersFollowTheRootsComponentsAsTheyComeAndGo) {
     obj->AddComponent<PoolTestListener>()->label = "added";
     TakeJournal();
     pool->ReturnObjectToPool(obj);
-    EXPECT_EQ(TakeJournal(), (Lines{"shot.OnDisable(inactive)", "shot.OnPooled(inactive, queued)",
-                                    "listener.OnPooled(inactive, queued)",
-                                    "added.OnPooled(inactive, queued)"}));
+    EXPECT_EQ(TakeJournal(),
+              (Lines{"shot.OnDisable(inactive)", "shot.OnPooled(inactive, queued)",
+                     "listener.OnPooled(inactive, queued)", "added.OnPooled(inactive, queued)"}));
 
-    for (int i = 0; i < 9; ++i) pool->GetObjectFromPool(); // the others, oldest first
+    for (int i = 0; i < 9; ++i)
+        pool->GetObjectFromPool(); // the others, oldest first
     obj = pool->GetObjectFromPool();
     ASSERT_NE(obj->GetComponents<PoolTestListener>().size(), 1u) << "the copy with the extra one";
     std::vector<PoolTestListener*> listeners = obj->GetComponents<PoolTestListener>();
-    tw->Destroy(listeners[0]);                // marked now, removed at the frame's end
-    tw->DestroyImmediate(listeners[1]);       // removed now
+    tw->Destroy(listeners[0]);          // marked now, removed at the frame's end
+    tw->DestroyImmediate(listeners[1]); // removed now
     TakeJournal();
     pool->ReturnObjectToPool(obj);
-    EXPECT_EQ(TakeJournal(), (Lines{"shot.OnDisable(inactive)", "shot.OnPooled(inactive, queued)"}));
+    EXPECT_EQ(TakeJournal(),
+              (Lines{"shot.OnDisable(inactive)", "shot.OnPooled(inactive, queued)"}));
 }
 
 TEST_F(Pool, ADeferredTakeWaitsForTheCallerToComplete) {

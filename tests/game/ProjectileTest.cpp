@@ -32,7 +32,8 @@ protected:
     }
     GameObject* Take(ObjectPool& pool) {
         GameObject* shot = pool.GetObjectFromPoolDefered();
-        if (shot) pool.ObjectJustOutofPool(shot);
+        if (shot)
+            pool.ObjectJustOutofPool(shot);
         return shot;
     }
 
@@ -114,7 +115,8 @@ TEST_F(ProjectileTest, ContactWithABodyKillsItUnlessItIsToldToGoOn) {
         if (enemy) {
             EXPECT_LT(enemy->Hp(), 10.0f) << "the contact damage landed";
         }
-        if (engine::ObjectTable::Resolve(id)) tw->DestroyImmediate(shot);
+        if (engine::ObjectTable::Resolve(id))
+            tw->DestroyImmediate(shot);
         tw->DestroyImmediate(target);
     }
 }

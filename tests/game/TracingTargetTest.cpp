@@ -39,8 +39,8 @@ TEST_F(TracingTargetTest, ItHeadsForItsTargetFromWhereItIs) {
     missile->transform().SetPosition({1, 1, 0});
     tw.Step();
     const glm::vec3 heading = glm::normalize(mover->destination - missile->transform().position());
-    const glm::vec3 wanted = glm::normalize(target->transform().position() -
-                                            missile->transform().position());
+    const glm::vec3 wanted =
+        glm::normalize(target->transform().position() - missile->transform().position());
     EXPECT_NEAR(glm::dot(heading, wanted), 1.0f, 1e-3f);
     EXPECT_EQ(mover->GetTargetSpeed(), 8.0f);
 }

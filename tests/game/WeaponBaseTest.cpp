@@ -46,8 +46,10 @@ using engine::LogLevel;
 // Angles in (-180, 180].
 float Wrapped(float degrees) {
     float a = std::fmod(degrees, 360.0f);
-    if (a > 180) a -= 360;
-    if (a <= -180) a += 360;
+    if (a > 180)
+        a -= 360;
+    if (a <= -180)
+        a += 360;
     return a;
 }
 
@@ -111,7 +113,8 @@ TEST_F(WeaponBaseTest, RandomSpreadAndOffsetStayWithinHalfTheirWidthEitherWay) {
     barrel.randomInitialOffsetX = 2;
     barrel.randomInitialOffsetY = 1;
     tw.Step();
-    for (int i = 0; i < 40; ++i) weapon->ShootProjectiles();
+    for (int i = 0; i < 40; ++i)
+        weapon->ShootProjectiles();
     float lowest = 0, highest = 0;
     for (const RecordingWeapon::Shot& shot : weapon->shots) {
         const float angle = Wrapped(shot.angle);
@@ -139,7 +142,9 @@ TEST_F(WeaponBaseTest, FiringPatternsPickTheBarrelsOfEachVolleyInTurn) {
     };
     const Case cases[] = {
         {"no pattern fires every barrel", {}, {{0, 1, 2}}, false},
-        {"lists, rests and all", {"0,2", "x", " 1 ", "-1", ""}, {{0, 2}, {}, {1}, {0, 1, 2}, {0, 1, 2}},
+        {"lists, rests and all",
+         {"0,2", "x", " 1 ", "-1", ""},
+         {{0, 2}, {}, {1}, {0, 1, 2}, {0, 1, 2}},
          false},
         {"repeats keep their order", {"2, 2,0"}, {{2, 2, 0}}, false},
         {"a word is refused where it stands", {"1", "0,two"}, {{1}, {}}, true},
@@ -195,12 +200,14 @@ TEST_F(WeaponBaseTest, HeatStopsTheFireUntilItCoolsDown) {
         weapon->SetFireRate(1000);
         weapon->FireStart();
         int steps = 0;
-        while (weapon->volleys < 1 && steps < 100) tw.Step(), ++steps;
+        while (weapon->volleys < 1 && steps < 100)
+            tw.Step(), ++steps;
         ASSERT_EQ(weapon->volleys, 1);
         EXPECT_TRUE(weapon->overHeated());
         EXPECT_FALSE(weapon->CanFire());
         int pauseSteps = 0;
-        while (weapon->volleys < 2 && pauseSteps < 200) tw.Step(), ++pauseSteps;
+        while (weapon->volleys < 2 && pauseSteps < 200)
+            tw.Step(), ++pauseSteps;
         EXPECT_NEAR(pauseSteps * tw->time().fixedDeltaTime, c.pause, 0.03);
     }
 
@@ -269,16 +276,20 @@ TEST_F(WeaponBaseTest, SweepModesRunTheirAnglesBetweenTheLimits) {
         const char* name;
         WeaponBase::SweepMode mode;
         WeaponBase::SweepDrive drive;
-        float seconds;  // ByTime: firing time
-        int volleys;    // PerFire: volleys fired
+        float seconds; // ByTime: firing time
+        int volleys;   // PerFire: volleys fired
         float angle;
     };
     // Limits -45..45: 90 degrees per second by time, 30 per volley.
     const Case cases[] = {
-        {"half way out", WeaponBase::SweepMode::TickTock, WeaponBase::SweepDrive::ByTime, 0.5f, 0, 0},
-        {"tock on the way back", WeaponBase::SweepMode::TickTock, WeaponBase::SweepDrive::ByTime, 1.2f, 0, 27},
-        {"tick starts over", WeaponBase::SweepMode::TickTick, WeaponBase::SweepDrive::ByTime, 1.2f, 0, -27},
-        {"per volley wraps at the range", WeaponBase::SweepMode::TickTock, WeaponBase::SweepDrive::PerFire, 0, 4, -15},
+        {"half way out", WeaponBase::SweepMode::TickTock, WeaponBase::SweepDrive::ByTime, 0.5f, 0,
+         0},
+        {"tock on the way back", WeaponBase::SweepMode::TickTock, WeaponBase::SweepDrive::ByTime,
+         1.2f, 0, 27},
+        {"tick starts over", WeaponBase::SweepMode::TickTick, WeaponBase::SweepDrive::ByTime, 1.2f,
+         0, -27},
+        {"per volley wraps at the range", WeaponBase::SweepMode::TickTock,
+         WeaponBase::SweepDrive::PerFire, 0, 4, -15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,7 +306,8 @@ TEST_F(WeaponBaseTest, SweepModesRunTheirAnglesBetweenTheLimits) {
             weapon->FireStart();
             Run(c.seconds);
         } else {
-            for (int i = 0; i < c.volleys; ++i) weapon->ShootProjectiles();
+            for (int i = 0; i < c.volleys; ++i)
+                weapon->ShootProjectiles();
         }
         EXPECT_NEAR(weapon->SweepAngle(), c.angle, 1e-2f);
     }

@@ -26,7 +26,8 @@ WeaponAction Action(WeaponActionType type, float duration) {
 
 // What the weapon is doing: "rest", "charge" or "fire".
 std::string StateOf(const WeaponBase& weapon) {
-    if (!weapon.Firing()) return "rest";
+    if (!weapon.Firing())
+        return "rest";
     return weapon.firingState() == WeaponBase::FiringState::charging ? "charge" : "fire";
 }
 
@@ -67,8 +68,7 @@ protected:
 TEST_F(WeaponControlTest, ALoopingScriptKeepsItsScheduleWithoutDrift) {
     script->delay = 1;
     script->weaponActions = {Action(WeaponActionType::charge, 0.5f),
-                             Action(WeaponActionType::fire, 2),
-                             Action(WeaponActionType::idle, 1)};
+                             Action(WeaponActionType::fire, 2), Action(WeaponActionType::idle, 1)};
     const std::vector<Change> changes = Changes(51 + 3 * 175);
     ASSERT_GE(changes.size(), 9u);
     // 0.02 s steps: the delay is used up at step 51, and each cycle takes 175 steps.

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -159,10 +159,10 @@ TEST_F(GameSim, Level1sMoversBounceTrailCircleAndSpin) {
     EXPECT_LE(mine->transform().position().y, rect.yMax() + 0.1f);
     // The serpent's tail: each segment half a unit further back along the way it came.
     const glm::vec3 head = serpent->transform().position();
-    const glm::vec3 first = tw->Find("Level1Outskirts(Clone)/Wanderers/Serpent/Segment1")
-                                ->transform().position();
-    const glm::vec3 tail = tw->Find("Level1Outskirts(Clone)/Wanderers/Serpent/Tail")
-                               ->transform().position();
+    const glm::vec3 first =
+        tw->Find("Level1Outskirts(Clone)/Wanderers/Serpent/Segment1")->transform().position();
+    const glm::vec3 tail =
+        tw->Find("Level1Outskirts(Clone)/Wanderers/Serpent/Tail")->transform().position();
     EXPECT_GT(glm::distance(head, first), 0.3f);
     EXPECT_LE(glm::distance(head, first), 0.5f + 1e-3f);
     EXPECT_GT(glm::distance(head, tail), 1.0f);
@@ -321,19 +321,26 @@ TEST_F(VexaProgram, EachRefusedCommandLineGivesItsStatusAndOneErrorLine) {
     const Case cases[] = {
         {{"--fly"}, 2, "vexa: unknown option '--fly' (see --help)"},
         {{"--autoplay"}, 2, "vexa: unknown option '--autoplay' (see --help)"},
-        {{"--seconds", "nan"}, 2, "vexa: --seconds expects a positive number, not 'nan' (see --help)"},
-        {{"--screenshot", missing.c_str()}, 2,
+        {{"--seconds", "nan"},
+         2,
+         "vexa: --seconds expects a positive number, not 'nan' (see --help)"},
+        {{"--screenshot", missing.c_str()},
+         2,
          "vexa: cannot write the screenshot to '" + missing + "': there is no folder '" + dir +
              "/missing'"},
-        {{"--screenshot", dir.c_str()}, 2,
+        {{"--screenshot", dir.c_str()},
+         2,
          "vexa: cannot write the screenshot to '" + dir + "': it is a folder"},
         // sysfs takes no new files, not even from root.
-        {{"--screenshot", "/sys/vexa-shot.png"}, 2,
+        {{"--screenshot", "/sys/vexa-shot.png"},
+         2,
          "vexa: cannot write the screenshot to '/sys/vexa-shot.png': Permission denied"},
         {{"--scene", "Nowhere"}, 2, "vexa: no scene 'Nowhere' (known scenes: Boot, "},
-        {{"--level", "nowhere", "--frames", "60"}, 2,
+        {{"--level", "nowhere", "--frames", "60"},
+         2,
          "vexa: no level 'nowhere' (known levels: level1"},
-        {{"--level", "level1", "--difficulty", "3", "--frames", "60"}, 2,
+        {{"--level", "level1", "--difficulty", "3", "--frames", "60"},
+         2,
          "vexa: level 'level1' has no difficulty 3 (it has 0 to 2)"},
     };
     for (const Case& c : cases) {

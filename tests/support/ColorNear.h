@@ -19,9 +19,11 @@ inline ::testing::AssertionResult ColorNear(const Color& actual, const Color& ex
         return ::testing::AssertionSuccess();
     auto failure = ::testing::AssertionFailure();
     failure << "got (" << actual.r << ", " << actual.g << ", " << actual.b;
-    if (withAlpha) failure << ", " << actual.a;
+    if (withAlpha)
+        failure << ", " << actual.a;
     failure << "), expected (" << expected.r << ", " << expected.g << ", " << expected.b;
-    if (withAlpha) failure << ", " << expected.a;
+    if (withAlpha)
+        failure << ", " << expected.a;
     return failure << ")";
 }
 

@@ -32,15 +32,18 @@ TestWorld::~TestWorld() {
 }
 
 void TestWorld::Frames(int count, double dt) {
-    for (int i = 0; i < count; ++i) Frame(dt);
+    for (int i = 0; i < count; ++i)
+        Frame(dt);
 }
 
 void TestWorld::Steps(int count) {
-    for (int i = 0; i < count; ++i) Step();
+    for (int i = 0; i < count; ++i)
+        Step();
 }
 
 std::filesystem::path TestWorld::DataRoot() {
-    if (const char* root = std::getenv("VEXA_DATA_ROOT"); root && *root) return root;
+    if (const char* root = std::getenv("VEXA_DATA_ROOT"); root && *root)
+        return root;
     return VEXA_SOURCE_DATA_DIR;
 }
 
@@ -50,7 +53,8 @@ void FunctionSceneSource::Add(std::string name, Builder builder) {
 
 bool FunctionSceneSource::HasScene(std::string_view name) const {
     for (const auto& [n, b] : scenes_)
-        if (n == name) return true;
+        if (n == name)
+            return true;
     return false;
 }
 

@@ -41,7 +41,8 @@ TEST(LevelWindow, TheViewScrollsWithTheLevelAndShowsItsObjects) {
     const InstalledServices services =
         InstallServices(tw.world(), {}, engine::test::TestWorld::DataRoot());
     ASSERT_TRUE(services.windowed) << "this test runs under xvfb-run";
-    auto store = std::make_unique<engine::DataStore>(tw.world(), engine::test::TestWorld::DataRoot());
+    auto store =
+        std::make_unique<engine::DataStore>(tw.world(), engine::test::TestWorld::DataRoot());
     store->LoadProject();
     tw->SetSceneSource(std::move(store));
     tw->LoadScene("Boot");
