@@ -46,9 +46,7 @@ bool HasDisplay() {
 }
 
 std::filesystem::path DataRoot() {
-    if (const char* root = std::getenv("VEXA_DATA_ROOT"); root && *root)
-        return root;
-    return VEXA_SOURCE_DATA_DIR;
+    return engine::DefaultDataRoot();
 }
 
 // The log file moves aside at this size; with two old files kept, the logs of a data folder

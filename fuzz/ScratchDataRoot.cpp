@@ -2,7 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -40,9 +39,7 @@ void WriteOrThrow(const std::filesystem::path& file, std::string_view text) {
 } // namespace
 
 std::filesystem::path GameDataRoot() {
-    if (const char* root = std::getenv("VEXA_DATA_ROOT"); root && *root)
-        return root;
-    return VEXA_SOURCE_DATA_DIR;
+    return engine::DefaultDataRoot();
 }
 
 ScratchDataRoot::ScratchDataRoot(const std::filesystem::path& source) : root_(NewScratchFolder()) {

@@ -300,6 +300,12 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file
     return std::nullopt;
 }
 
+std::filesystem::path DefaultDataRoot() {
+    if (const char* root = std::getenv("VEXA_DATA_ROOT"); root && *root)
+        return root;
+    return VEXA_SOURCE_DATA_DIR;
+}
+
 bool RemoveFileIfPresent(const std::filesystem::path& path, std::string* error) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {

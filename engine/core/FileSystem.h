@@ -76,6 +76,10 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file
 
 // Removes `path` when it is a file or a link; a folder there is left alone. False (and `error`)
 // only when something removable could not be removed.
+// The folder the game data is read from: the one named by the VEXA_DATA_ROOT environment
+// variable, else the source tree's data/ (so programs run from the build tree find it).
+std::filesystem::path DefaultDataRoot();
+
 bool RemoveFileIfPresent(const std::filesystem::path& path, std::string* error = nullptr);
 
 } // namespace engine

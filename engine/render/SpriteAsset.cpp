@@ -14,12 +14,6 @@ namespace engine {
 
 namespace {
 
-std::filesystem::path DefaultDataRoot() {
-    if (const char* root = std::getenv("VEXA_DATA_ROOT"); root && *root)
-        return root;
-    return VEXA_SOURCE_DATA_DIR;
-}
-
 std::filesystem::path& DataRootStorage() {
     static std::filesystem::path root = DefaultDataRoot();
     return root;

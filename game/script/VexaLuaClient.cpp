@@ -1,7 +1,6 @@
 #include "game/script/VexaLuaClient.h"
 
-#include <cstdlib>
-
+#include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/data/DataStore.h"
@@ -24,9 +23,7 @@ VexaLuaClient::~VexaLuaClient() {
 std::filesystem::path VexaLuaClient::DefaultSourceFolder(const engine::World& world) {
     if (const auto* store = dynamic_cast<const engine::DataStore*>(world.sceneSource()))
         return store->root() / "lua";
-    if (const char* root = std::getenv("VEXA_DATA_ROOT"); root && *root)
-        return std::filesystem::path(root) / "lua";
-    return std::filesystem::path(VEXA_SOURCE_DATA_DIR) / "lua";
+    return engine::DefaultDataRoot() / "lua";
 }
 
 void VexaLuaClient::Awake() {

@@ -1,10 +1,10 @@
 #include "tests/support/TestWorld.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <unistd.h>
 
 #include "engine/core/DataError.h"
+#include "engine/core/FileSystem.h"
 
 namespace engine::test {
 
@@ -42,9 +42,7 @@ void TestWorld::Steps(int count) {
 }
 
 std::filesystem::path TestWorld::DataRoot() {
-    if (const char* root = std::getenv("VEXA_DATA_ROOT"); root && *root)
-        return root;
-    return VEXA_SOURCE_DATA_DIR;
+    return engine::DefaultDataRoot();
 }
 
 void FunctionSceneSource::Add(std::string name, Builder builder) {
