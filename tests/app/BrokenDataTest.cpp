@@ -2,15 +2,14 @@
 // never a crash (these once ended it with an uncaught exception or a stack overflow).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "app/App.h"
 #include "engine/log/Log.h"
 #include "fuzz/ScratchDataRoot.h"
+#include "tests/support/DataRootOverride.h"
 #include "tests/support/SaveFolderScope.h"
 
 namespace Vexa {
@@ -19,16 +18,7 @@ namespace {
 // VEXA_DATA_ROOT points at a scratch copy of the data for the test's lifetime.
 class BrokenDataProgram : public ::testing::Test {
 protected:
-    BrokenDataProgram() {
-        if (const char* root = std::getenv("VEXA_DATA_ROOT"))
-            savedRoot_ = root;
-        ::setenv("VEXA_DATA_ROOT", data_.path().c_str(), 1);
-    }
     ~BrokenDataProgram() override {
-        if (savedRoot_)
-            ::setenv("VEXA_DATA_ROOT", savedRoot_->c_str(), 1);
-        else
-            ::unsetenv("VEXA_DATA_ROOT");
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
@@ -50,13 +40,13 @@ protected:
     }
 
     fuzz::ScratchDataRoot data_{fuzz::GameDataRoot()};
+    engine::test::DataRootOverride dataRoot_{data_.path()};
     std::filesystem::path dir_ =
         std::filesystem::temp_directory_path() / ("vexa-broken-data-" + std::to_string(::getpid()));
 
 private:
     // The program points the save files at its folder; they go back afterwards.
     test::SaveFolderScope saveFolder_;
-    std::optional<std::string> savedRoot_;
 };
 
 TEST_F(BrokenDataProgram, EndsWithOneLineNamingTheFileAndPlace) {

@@ -32,6 +32,7 @@
 #include "game/ui/LoadScreen.h"
 #include "game/ui/QuickPlayMenu.h"
 #include "game/ui/WindowManager.h"
+#include "tests/support/DataRootOverride.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
@@ -361,15 +362,11 @@ TEST_F(VexaProgram, ABrokenLevelSceneIsReportedOnceWithStatus1) {
     std::filesystem::copy(engine::test::TestWorld::DataRoot(), data,
                           std::filesystem::copy_options::recursive);
     std::ofstream(data / "scenes/levels/level1.json") << R"({"objects": 5})";
-    const char* savedRoot = std::getenv("VEXA_DATA_ROOT");
-    const std::string restore = savedRoot ? savedRoot : "";
-    ::setenv("VEXA_DATA_ROOT", data.c_str(), 1);
     std::string err;
-    const int status = RunArgs({"--level", "level1", "--frames", "300"}, nullptr, &err);
-    if (savedRoot)
-        ::setenv("VEXA_DATA_ROOT", restore.c_str(), 1);
-    else
-        ::unsetenv("VEXA_DATA_ROOT");
+    const int status = [&] {
+        const engine::test::DataRootOverride dataRoot(data);
+        return RunArgs({"--level", "level1", "--frames", "300"}, nullptr, &err);
+    }();
     EXPECT_EQ(status, 1);
     EXPECT_EQ(err, "[error] scenes/levels/level1.json: /objects: expected an array, got number\n");
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/log/Log.h"
+#include "tests/support/DataRootOverride.h"
 #include "tests/support/DocExamples.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDataRoot.h"
@@ -22,20 +22,6 @@ namespace {
 
 constexpr const char* kSection = "How to add a level";
 constexpr std::string_view kProgram = "build/release/vexa ";
-
-// The program reads its data from VEXA_DATA_ROOT while this lives.
-class DataRootOverride {
-public:
-    explicit DataRootOverride(const std::filesystem::path& root) {
-        if (const char* old = std::getenv("VEXA_DATA_ROOT"))
-            old_ = old;
-        ::setenv("VEXA_DATA_ROOT", root.c_str(), 1);
-    }
-    ~DataRootOverride() { ::setenv("VEXA_DATA_ROOT", old_.c_str(), 1); }
-
-private:
-    std::string old_;
-};
 
 // The words of the guide's command after the program's name.
 std::vector<std::string> CommandArguments(const std::vector<DocBlock>& blocks) {
