@@ -14,6 +14,7 @@
 #include "game/level/LevelSectionInfo.h"
 #include "game/level/LevelStatistics.h"
 #include "game/movement/BouncingCollider.h"
+#include "game/spawn/MultipleSpawner.h"
 
 namespace Vexa {
 
@@ -30,13 +31,20 @@ bool Exists(const engine::GameObject* o) {
     return o && !o->isPendingDestroy();
 }
 
-// The objects a joining section brings: its direct children, each once.
+void AddOnce(engine::GameObject* object, std::vector<engine::GameObject*>& out) {
+    if (object && std::find(out.begin(), out.end(), object) == out.end())
+        out.push_back(object);
+}
+
+// The objects a joining section brings, each once: its direct children, and the clones the
+// multiple spawners on them made (which sit at the scene root, outside the section).
 void GatherJoinedObjects(engine::GameObject& section, std::vector<engine::GameObject*>& out) {
     for (const auto& child : section.children()) {
-        // A multiple spawner on a child adds the clones it made here (its spawnedGameObjects),
-        // once spawners exist; clones may repeat, hence the check below.
-        if (std::find(out.begin(), out.end(), child.get()) == out.end())
-            out.push_back(child.get());
+        AddOnce(child.get(), out);
+        for (const MultipleSpawner* spawner : child->GetComponents<MultipleSpawner>())
+            for (const auto& clone : spawner->spawnedGameObjects)
+                if (clone && !clone->isPendingDestroy())
+                    AddOnce(clone.get(), out);
     }
 }
 

@@ -8,8 +8,23 @@
 #include "game/core/GameManager.h"
 #include "game/level/EnemySpawnIndicator.h"
 #include "game/level/LevelInfo.h"
+#include "game/spawn/MultipleSpawnedTag.h"
+#include "game/spawn/MultipleSpawner.h"
 
 namespace Vexa {
+
+namespace {
+
+// An object of `scene`, or a clone a multiple spawner made of one (wherever the clone sits).
+bool BelongsToScene(const engine::GameObject& object, const engine::Scene* scene) {
+    if (object.scene() == scene)
+        return true;
+    const auto* tag = object.GetComponent<MultipleSpawnedTag>();
+    const engine::GameObject* origin = tag ? tag->origin.get() : nullptr;
+    return origin && origin->scene() == scene;
+}
+
+} // namespace
 
 ENGINE_REFLECT_RECORD(LevelSectionInfo::SectionStatistas, r) {
     r.Field("enemyCount", &SectionStatistas::enemyCount)
@@ -50,8 +65,19 @@ float LevelSectionInfo::GetLevelProgressSpeed() const {
 
 void LevelSectionInfo::Awake() {
     engine::Log::Info("[LevelInit] level section awake");
+    TriggerMultipleSpawners();
     InstallToLevelInfo();
     CollectEnemies();
+}
+
+void LevelSectionInfo::TriggerMultipleSpawners() {
+    // The section wakes before the objects below it, but the clones must exist when it joins
+    // (their marks move up with it) and when it collects (they sleep with its other enemies).
+    std::vector<MultipleSpawner*> spawners;
+    gameObject().GetComponentsInChildren(spawners);
+    for (MultipleSpawner* spawner : spawners)
+        if (spawner->enabled())
+            spawner->Spawn();
 }
 
 void LevelSectionInfo::InstallToLevelInfo() {
@@ -82,12 +108,10 @@ void LevelSectionInfo::CollectEnemies() {
     }
     // Loadout pickups (wingmen to rescue) of this scene add to loadoutCount once they exist.
 
-    // Clones a multiple spawner made belong here too once spawners exist (by their origin's
-    // scene).
     const engine::Scene* own = gameObject().scene();
     for (EnemySpawnIndicator* indicator : indicators) {
         engine::GameObject& object = indicator->gameObject();
-        if (object.scene() != own)
+        if (!BelongsToScene(object, own))
             continue;
         enemies.emplace_back(&object);
         object.SetActive(false);

@@ -42,6 +42,8 @@ public:
     // By the game manager's current difficulty: 1, 2 and 3 have their own speeds; any other
     // value uses `levelProgressSpeed`.
     float GetLevelProgressSpeed() const;
+    // Lets the multiple spawners below make their clones before the section joins the level.
+    void TriggerMultipleSpawners();
     void InstallToLevelInfo();
     // Counts the enemies it brings into its statistics and makes every spawn-marked object of
     // its scene dormant, listing it in `enemies`.
