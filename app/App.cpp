@@ -141,6 +141,9 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"hits", OrNull(run.hits)},
         {"deaths", OrNull(run.deaths)},
         {"shotsFired", OrNull(run.shotsFired)},
+        {"enemyTotal", OrNull(run.enemyTotal)},
+        {"streamClones", OrNull(run.streamClones)},
+        {"objectsSpawned", OrNull(run.objectsSpawned)},
     };
     std::cout << summary.dump() << std::endl;
 }

@@ -25,6 +25,9 @@ RunSummary RunSummary::Collect() {
     summary.hits = statistics.playerHits;
     summary.deaths = statistics.playerDeaths;
     summary.shotsFired = statistics.shotsFired;
+    summary.enemyTotal = statistics.totalEnemyCount;
+    summary.streamClones = statistics.streamClones;
+    summary.objectsSpawned = statistics.objectsSpawned;
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     summary.score = LevelStatistics::Instance().baseScore *

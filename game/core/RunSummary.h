@@ -28,6 +28,11 @@ struct RunSummary {
     std::optional<int> hits;
     std::optional<int> deaths;
     std::optional<std::int64_t> shotsFired;
+    // The level's enemy total, the clones its streams added to it, and the objects spawners
+    // dropped in play.
+    std::optional<int> enemyTotal;
+    std::optional<int> streamClones;
+    std::optional<int> objectsSpawned;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();

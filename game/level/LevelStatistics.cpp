@@ -27,6 +27,8 @@ void LevelStatistics::Clear() {
     s.playerHits = 0;
     s.playerDeaths = 0;
     s.shotsFired = 0;
+    s.streamClones = 0;
+    s.objectsSpawned = 0;
 }
 
 void LevelStatistics::AddEnemyAlive() {
@@ -61,6 +63,12 @@ void LevelStatistics::PlayerHurted() {
 }
 void LevelStatistics::AddPathEventFired() {
     ++Instance().pathEventsFired;
+}
+void LevelStatistics::AddStreamClone() {
+    ++Instance().streamClones;
+}
+void LevelStatistics::AddObjectSpawned() {
+    ++Instance().objectsSpawned;
 }
 void LevelStatistics::AddBossCoreSpawned() {
     ++Instance().bossCoreSpawned;

@@ -32,6 +32,10 @@ public:
     int playerHits = 0;
     int playerDeaths = 0;
     std::int64_t shotsFired = 0;
+    // Clones the multiple spawners made when the level loaded, and objects the object spawners
+    // and random spawners dropped in play (for the run summary).
+    int streamClones = 0;
+    int objectsSpawned = 0;
 
     static LevelStatistics& Instance();
 
@@ -50,6 +54,8 @@ public:
     static void AddBossCoreSpawned();
     static void AddBossCoreKilled();
     static void AddPathEventFired();
+    static void AddStreamClone();
+    static void AddObjectSpawned();
     // Both saturate at the largest value instead of wrapping.
     static void AddStars(std::uint32_t amount);
     static void AddDiamonds(std::uint32_t amount);

@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "game/level/EnemySpawnIndicator.h"
 #include "game/level/LevelSectionInfo.h"
+#include "game/level/LevelStatistics.h"
 #include "game/movement/CommonPositionModifier.h"
 #include "game/spawn/MultipleSpawnedTag.h"
 
@@ -66,8 +67,10 @@ void MultipleSpawner::Spawn() {
     const float base = indicator ? indicator->spawnProgress() : 0.0f;
     const float spacing = Spacing();
     for (int i = 1; i <= count; ++i)
-        if (engine::GameObject* clone = MakeClone(*original, base + spacing * i))
+        if (engine::GameObject* clone = MakeClone(*original, base + spacing * i)) {
             spawnedGameObjects.emplace_back(clone);
+            LevelStatistics::AddStreamClone();
+        }
 }
 
 engine::GameObject* MultipleSpawner::MakeClone(engine::GameObject& original, float mark) {

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "game/core/GameManager.h"
+#include "game/level/LevelStatistics.h"
 #include "game/pool/ObjectPool.h"
 #include "game/pool/ObjectPoolManager.h"
 
@@ -49,6 +50,13 @@ const ObjectBankNode* ObjectSpawner::RandomObjectFromBank() {
 }
 
 engine::GameObject* ObjectSpawner::SpawnProjectile() {
+    engine::GameObject* spawned = SpawnFromBank();
+    if (spawned)
+        LevelStatistics::AddObjectSpawned();
+    return spawned;
+}
+
+engine::GameObject* ObjectSpawner::SpawnFromBank() {
     const ObjectBankNode* node = RandomObjectFromBank();
     if (!node)
         return nullptr;

@@ -30,6 +30,7 @@ protected:
 private:
     // Registers a pool for every node's template and notes which have one.
     void RegisterBankPools();
+    engine::GameObject* SpawnFromBank();
     ObjectPool* PoolOf(std::size_t node);
 
     bool bankUsable_ = false;

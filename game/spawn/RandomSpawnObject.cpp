@@ -7,6 +7,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
 #include "game/level/LevelInfo.h"
+#include "game/level/LevelStatistics.h"
 #include "game/spawn/ISpawnable.h"
 
 namespace Vexa {
@@ -55,6 +56,7 @@ engine::GameObject* RandomSpawnObject::SpawnNow() {
         world().Instantiate(*original, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (!spawned)
         return nullptr;
+    LevelStatistics::AddObjectSpawned();
     for (ISpawnable* spawnable : spawned->GetComponents<ISpawnable>())
         spawnable->OnSpawned(&gameObject());
     return spawned;

@@ -103,8 +103,8 @@ protected:
     }
     // The copy of `section` on top of the level so far (as the level loader places it).
     LevelSectionInfo& Place(const GameObject& section) {
-        GameObject* copy = tw->Instantiate(section, glm::vec3(0, level().Height(), 0),
-                                           glm::quat(1, 0, 0, 0));
+        GameObject* copy =
+            tw->Instantiate(section, glm::vec3(0, level().Height(), 0), glm::quat(1, 0, 0, 0));
         return *copy->GetComponent<LevelSectionInfo>();
     }
     // Live objects of that name, dormant ones included, in creation order.
@@ -155,7 +155,13 @@ TEST_F(Spawning, AStreamSpacesItsClonesMarksAfterTheLeaders) {
     };
     const Case cases[] = {
         {"one clone halfway through the span", 1, 4, false, 0, false, 1, {12}},
-        {"the last clone one spacing before the span's end", 3, 4, false, 0, false, 1,
+        {"the last clone one spacing before the span's end",
+         3,
+         4,
+         false,
+         0,
+         false,
+         1,
          {11, 12, 13}},
         {"a fixed interval", 3, 4, true, 2, false, 1, {12, 14, 16}},
         {"an interval in seconds at the section's speed", 3, 4, true, 2, true, 3, {16, 22, 28}},
@@ -383,11 +389,17 @@ TEST_F(Spawning, ARandomSpawnLandsInsideItsShapeAroundItsCentre) {
         glm::vec2 low, high;
     };
     const Case cases[] = {
-        {"a rectangle above the playable centre", RandomSpawnObject::Shape::rect, true,
-         {-2, 18}, {2, 19}},
+        {"a rectangle above the playable centre",
+         RandomSpawnObject::Shape::rect,
+         true,
+         {-2, 18},
+         {2, 19}},
         {"a rectangle around the origin", RandomSpawnObject::Shape::rect, false, {-2, 0}, {2, 1}},
-        {"a disc of radius 3 around the origin", RandomSpawnObject::Shape::circle, false,
-         {-3, -3}, {3, 3}},
+        {"a disc of radius 3 around the origin",
+         RandomSpawnObject::Shape::circle,
+         false,
+         {-3, -3},
+         {3, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -86,7 +86,8 @@ TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLef
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->sections.size(), 4u);
     EXPECT_FLOAT_EQ(level->Height(), 152.0f);
-    EXPECT_EQ(LevelStatistics::Instance().totalEnemyCount, 40);
+    // The outskirts' drone stream brings three clones besides its leader.
+    EXPECT_EQ(LevelStatistics::Instance().totalEnemyCount, 45);
     EXPECT_EQ(gm.currentCamera->name(), "GameCamera(Clone)");
     EXPECT_NE(tw->FindWithTag("Player"), nullptr) << "the fighter flies";
     gm.OnPlayerPickedCoins(4);
@@ -410,6 +411,10 @@ TEST_F(VexaProgram, ALevelStartedByItsSceneNameRunsToItsEndAndTheSummaryShowsThe
     // Waves fly paths: the five divers speed up at the bottom of their dive, and the two
     // orbiting drones leave when they come round to the top, each once.
     EXPECT_EQ(summary["pathEvents"], 7);
+    // The outskirts' drone stream adds three clones to the total; the mine layer throws.
+    EXPECT_EQ(summary["enemyTotal"], 45);
+    EXPECT_EQ(summary["streamClones"], 3);
+    EXPECT_GT(summary["objectsSpawned"].get<int>(), 0);
     // The coins the fighter flew through were paid into the save file.
     EXPECT_GT(summary["gold"].get<int>(), 0);
     EXPECT_EQ(nlohmann::json::parse(File("Game.dat"))["gold"], summary["gold"]);
