@@ -10,6 +10,7 @@
 #include "game/level/LevelStatistics.h"
 #include "game/movement/CommonPositionModifier.h"
 #include "game/spawn/MultipleSpawnedTag.h"
+#include "game/spawn/StreamClone.h"
 
 namespace Vexa {
 
@@ -32,12 +33,10 @@ EnemySpawnIndicator* MultipleSpawner::SearchSpawnIndicator(engine::GameObject* o
 }
 
 void MultipleSpawner::SyncPosePin(engine::GameObject& leader, engine::GameObject& newObj) {
-    std::vector<CommonPositionModifier*> leaders;
-    std::vector<CommonPositionModifier*> followers;
-    leader.GetComponentsInChildren(leaders, true);
-    newObj.GetComponentsInChildren(followers, true);
-    for (std::size_t i = 0; i < leaders.size() && i < followers.size(); ++i)
-        followers[i]->pintToObject = &leaders[i]->gameObject();
+    PairComponents<CommonPositionModifier>(
+        leader, newObj, [](CommonPositionModifier& part, CommonPositionModifier& copy) {
+            copy.pintToObject = &part.gameObject();
+        });
 }
 
 void MultipleSpawner::Awake() {
@@ -74,8 +73,7 @@ void MultipleSpawner::Spawn() {
 }
 
 engine::GameObject* MultipleSpawner::MakeClone(engine::GameObject& original, float mark) {
-    const engine::Transform& pose = original.transform();
-    engine::GameObject* clone = world().Instantiate(original, pose.position(), pose.rotation());
+    engine::GameObject* clone = CloneAtMark(original, mark);
     if (!clone)
         return nullptr;
     SyncPosePin(original, *clone);
@@ -84,10 +82,6 @@ engine::GameObject* MultipleSpawner::MakeClone(engine::GameObject& original, flo
     if (&original == &gameObject())
         for (MultipleSpawner* copy : clone->GetComponents<MultipleSpawner>())
             world().DestroyImmediate(copy);
-    auto* indicator = clone->GetComponent<EnemySpawnIndicator>();
-    if (!indicator)
-        indicator = clone->AddComponent<EnemySpawnIndicator>();
-    indicator->SetSpawnProgress(mark);
     return clone;
 }
 

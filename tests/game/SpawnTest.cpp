@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
@@ -31,8 +32,10 @@
 #include "game/spawn/ISpawnable.h"
 #include "game/spawn/MultipleSpawnedTag.h"
 #include "game/spawn/MultipleSpawner.h"
+#include "game/spawn/MultipleSpawnerManager.h"
 #include "game/spawn/ObjectBankNode.h"
 #include "game/spawn/ObjectSpawner.h"
+#include "game/spawn/PosePin.h"
 #include "game/spawn/RandomSpawnObject.h"
 #include "game/weapons/WeaponBase.h"
 #include "tests/support/BoundCases.h"
@@ -285,6 +288,48 @@ TEST_F(Spawning, ASpawnerThatRanOrLostItsClonesSaysSo) {
     EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Warning, "find null obj in Loose"));
 }
 
+TEST_F(Spawning, AManagerStreamsItsNodesInItsOwnSceneAndPinsTheClonesToTheLeader) {
+    engine::Scene* home = tw->activeScene();
+    GameObject* leader = tw->CreateGameObject("Leader");
+    leader->transform().SetPosition({1, 10, 0});
+    leader->AddComponent<EnemySpawnIndicator>()->_spawnProgress = 10;
+    GameObject& part = *tw->CreateGameObject("Part");
+    part.transform().SetParent(&leader->transform());
+    part.AddComponent<PosePin>();
+    auto detached = tw->CreateDetached("Manager");
+    auto* manager = detached->AddComponent<MultipleSpawnerManager>();
+    manager->CreateMultipleSpawner(3, 4, leader);
+    manager->CreateMultipleSpawner(2, 3, nullptr);
+    ASSERT_EQ(manager->FindMultipleSpawner(leader), &manager->multipleSpawnNodes[0]);
+    manager->DeleteMultipleSpawner(manager->FindMultipleSpawner(nullptr));
+    EXPECT_EQ(manager->multipleSpawnNodes.size(), 1u);
+    EXPECT_EQ(manager->FindMultipleSpawner(nullptr), nullptr);
+
+    engine::Scene* stage = tw->CreateScene("Stage");
+    tw->Attach(std::move(detached), stage);
+    tw.Frame();
+    EXPECT_EQ(tw->activeScene(), home) << "the active scene is given back";
+    const std::vector<GameObject*> clones = Named("Leader(Clone)");
+    ASSERT_EQ(clones.size(), 3u);
+    std::vector<float> marks;
+    for (GameObject* clone : clones) {
+        EXPECT_EQ(clone->scene(), stage);
+        EXPECT_EQ(clone->GetComponent<MultipleSpawnedTag>(), nullptr) << "no tag";
+        marks.push_back(clone->GetComponent<EnemySpawnIndicator>()->spawnProgress());
+        PosePin* pin = clone->GetComponentInChildren<PosePin>(true);
+        ASSERT_NE(pin, nullptr);
+        EXPECT_EQ(pin->target.get(), &part);
+    }
+    EXPECT_EQ(marks, (std::vector<float>{11, 12, 13}));
+
+    // A pin takes its target's position each time it is enabled.
+    part.transform().SetPosition({4, 20, 0});
+    GameObject& pinned = clones[0]->GetComponentInChildren<PosePin>(true)->gameObject();
+    pinned.SetActive(false);
+    pinned.SetActive(true);
+    EXPECT_EQ(pinned.transform().position(), glm::vec3(4, 20, 0));
+}
+
 TEST(SpawnData, AStreamOfNoClonesIsRefusedNamingTheFileAndField) {
     using engine::test::BoundCase;
     using engine::test::BoundOutcome;
@@ -295,6 +340,12 @@ TEST(SpawnData, AStreamOfNoClonesIsRefusedNamingTheFileAndField) {
         {"a negative count", R"("components": [{"type": "MultipleSpawner", "count": -3}])",
          BoundOutcome::Error,
          "scenes/probe.json: /objects/0/components/0/count: must be at least 1, got -3"},
+        {"a manager's stream of no clones",
+         R"("components": [{"type": "MultipleSpawnerManager",
+              "multipleSpawnNodes": [{"count": 2}, {"count": 0}]}])",
+         BoundOutcome::Error,
+         "scenes/probe.json: /objects/0/components/0/multipleSpawnNodes/1/count: must be at "
+         "least 1, got 0"},
         {"a negative span: the clones come before their leader",
          R"("components": [{"type": "MultipleSpawner", "count": 2, "timeSpan": -4}])",
          BoundOutcome::Warning,
