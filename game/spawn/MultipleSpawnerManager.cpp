@@ -26,13 +26,11 @@ EnemySpawnIndicator* MultipleSpawnerManager::SearchSpawnIndicator(engine::GameOb
 }
 
 void MultipleSpawnerManager::SyncPosePin(engine::GameObject& leader, engine::GameObject& newObj) {
-    PairComponents<PosePin>(leader, newObj, [](PosePin& part, PosePin& copy) {
-        copy.target = &part.gameObject();
-    });
+    PairComponents<PosePin>(leader, newObj,
+                            [](PosePin& part, PosePin& copy) { copy.target = &part.gameObject(); });
 }
 
-void MultipleSpawnerManager::CreateMultipleSpawner(int count, float span,
-                                                   engine::GameObject* obj) {
+void MultipleSpawnerManager::CreateMultipleSpawner(int count, float span, engine::GameObject* obj) {
     MultipleSpawnNode& node = multipleSpawnNodes.emplace_back();
     node.count = count;
     node.timeSpan = span;
