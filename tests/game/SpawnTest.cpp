@@ -288,6 +288,32 @@ TEST_F(Spawning, ASpawnerThatRanOrLostItsClonesSaysSo) {
     EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Warning, "find null obj in Loose"));
 }
 
+TEST_F(Spawning, AtStartTheClonesJoinTheTargetsSceneAndAWarningMarksTheTargetEnemy) {
+    engine::Scene* stage = tw->CreateScene("Stage");
+    GameObject* target = tw->CreateGameObject("Target");
+    tw->MoveGameObjectToScene(target, stage);
+    GameObject* enemy = tw->CreateGameObject("Enemy");
+    enemy->transform().SetPosition({2, 3, 0});
+    GameObject& marker = Template("Marker", false);
+    auto detached = tw->CreateDetached("Spawner");
+    auto* spawner = detached->AddComponent<MultipleSpawner>();
+    spawner->target = target;
+    spawner->count = 2;
+    spawner->warnning = &marker;
+    spawner->targetEnemy = enemy;
+    tw->Attach(std::move(detached));
+    ASSERT_EQ(spawner->spawnedGameObjects.size(), 2u);
+    EXPECT_NE(spawner->spawnedGameObjects[0]->scene(), stage) << "made in the active scene";
+    EXPECT_TRUE(Named("Marker(Clone)").empty()) << "the warning waits for the start";
+
+    tw.Frame();
+    for (const auto& clone : spawner->spawnedGameObjects)
+        EXPECT_EQ(clone->scene(), stage);
+    const std::vector<GameObject*> warnings = Named("Marker(Clone)");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0]->transform().position(), glm::vec3(2, 3, 0));
+}
+
 TEST_F(Spawning, AManagerStreamsItsNodesInItsOwnSceneAndPinsTheClonesToTheLeader) {
     engine::Scene* home = tw->activeScene();
     GameObject* leader = tw->CreateGameObject("Leader");
