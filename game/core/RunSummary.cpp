@@ -25,6 +25,8 @@ RunSummary RunSummary::Collect() {
     summary.hits = statistics.playerHits;
     summary.deaths = statistics.playerDeaths;
     summary.shotsFired = statistics.shotsFired;
+    summary.bossKilled = statistics.bossCoreSpawned;
+    summary.bossCores = statistics.bossCoreKilled;
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     summary.score = LevelStatistics::Instance().baseScore *

@@ -28,6 +28,9 @@ struct RunSummary {
     std::optional<int> hits;
     std::optional<int> deaths;
     std::optional<std::int64_t> shotsFired;
+    // Bosses killed in the level (each leaves one core behind), and the cores the fighter took.
+    std::optional<int> bossKilled;
+    std::optional<int> bossCores;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();
