@@ -122,11 +122,8 @@ TEST_F(BossTest, EachPhaseOpensWhenThePartsOfTheOneBeforeHaveFallen) {
     const Phase one{false, true, false, false, false};
     const Phase two{true, true, true, false, false};
     const Phase three{true, false, false, true, true};
-    const Step steps[] = {{nullptr, one},
-                          {"RelayL", one},
-                          {"RelayR", two},
-                          {"Pods/PodL", two},
-                          {"Pods/PodR", three}};
+    const Step steps[] = {
+        {nullptr, one}, {"RelayL", one}, {"RelayR", two}, {"Pods/PodL", two}, {"Pods/PodR", three}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.part ? s.part : "start");
         if (s.part) {
@@ -196,20 +193,23 @@ TEST_F(BossTest, ThePodLaserChargesVisiblyThenFiresItsBeam) {
 }
 
 // The core counts once however many of the fighter's colliders touch it, only the fighter
-// collects, and a collected core goes.
+// collects, a dead core collects nothing, and a collected core goes.
 TEST_F(BossTest, TheFightersTouchCollectsTheCoreOnce) {
     struct Case {
         const char* name;
         bool fighter;
+        bool deadFirst;
         int collected;
     };
-    const Case cases[] = {{"the fighter, with two colliders", true, 1},
-                          {"an enemy shot", false, 0}};
+    const Case cases[] = {{"the fighter, with two colliders", true, false, 1},
+                          {"an enemy shot", false, false, 0},
+                          {"a core already dead", true, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LevelStatistics::Clear();
         gm().gameData->intDailyMissionProgress->clear();
         GameObject* coreObject = Spawn("levels/boss/boss_core", {0, 0});
+        auto* core = coreObject->GetComponent<BossCore>();
         const engine::Ref<GameObject> coreRef(coreObject);
         GameObject* toucher = nullptr;
         if (c.fighter) {
@@ -224,15 +224,18 @@ TEST_F(BossTest, TheFightersTouchCollectsTheCoreOnce) {
         }
         tw.Step();
         EXPECT_EQ(LevelStatistics::Instance().bossCoreSpawned, 1);
+        if (c.deadFirst) {
+            // Left to lie dead, as a core whose data does not destroy it.
+            core->destroyAfterDead = false;
+            core->Dead(DeadCause::endOfLife);
+        }
         toucher->transform().SetPosition({0, 0, 0});
         tw.Step();
         tw.Step();
-        tw.Frame();
         EXPECT_EQ(LevelStatistics::Instance().bossCoreKilled, c.collected);
         EXPECT_EQ(gm().gameData->GetIntMissionProgress("pickBuffBossCore"), c.collected);
         EXPECT_EQ(static_cast<bool>(coreRef), c.collected == 0);
-        if (coreRef)
-            coreRef.get()->GetComponent<BossCore>()->Collect();
+        tw->Destroy(coreRef.get());
         tw->Destroy(toucher);
         tw.Frame();
     }
@@ -259,8 +262,7 @@ TEST(BossData, BrokenFieldsAreReportedWithTheirFileAndPointer) {
         const char* message;
     };
     const Case cases[] = {
-        {"levels/common/fortress_core", "\"bossCoreCount\": 1",
-         "\"bossCoreCount\": \"one\"",
+        {"levels/common/fortress_core", "\"bossCoreCount\": 1", "\"bossCoreCount\": \"one\"",
          "templates/levels/common/fortress_core.json: /components/2/bossCoreCount"},
         {"levels/common/fortress_core", "\"ref\": \"Phase3/Unshield\"",
          "\"ref\": \"Phase9/Unshield\"",

@@ -144,6 +144,8 @@ TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLef
     EXPECT_EQ(gm.lastLevelWon(), true);
     EXPECT_GE(level->progress - level->delayedProgress, level->Height());
     EXPECT_GT(tw->time().time, 90.0) << "about a minute and a half before the boss";
+    EXPECT_EQ(LevelStatistics::Instance().bossCoreKilled, 1) << "the core drifted into the fighter";
+    EXPECT_EQ(LevelStatistics::Instance().totalBossCore, 1);
     tw.Frames(2);
     // The fighter's line through the level holds columns of coins worth 30 and two diamonds.
     EXPECT_EQ(gm.gameData->gold, 37u);
