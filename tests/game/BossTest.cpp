@@ -162,7 +162,7 @@ TEST_F(BossTest, ThePodLaserChargesVisiblyThenFiresItsBeam) {
     Hit(Part(boss, "RelayL"), 1000);
     Hit(Part(boss, "RelayR"), 1000);
     tw.Step();
-    GameObject* gun = Part(boss, "Pods/PodL/LaserGun");
+    GameObject* gun = Part(boss, "Pods/PodL/LaserMount/LaserGun");
     ASSERT_NE(gun, nullptr);
     std::vector<WeaponBase*> weapons;
     gun->GetComponents(weapons);
@@ -186,6 +186,9 @@ TEST_F(BossTest, ThePodLaserChargesVisiblyThenFiresItsBeam) {
     EXPECT_TRUE(shot->GetComponent<engine::BoxCollider2D>()->enabled());
     EXPECT_GT(shot->length, 10.0f);
     EXPECT_LT(shot->transform().up().y, -0.99f) << "downwards";
+    // From the gun's mount below the pod (the charge's shake works about the mount).
+    const glm::vec3 pod = Part(boss, "Pods/PodL")->transform().position();
+    EXPECT_NEAR(shot->transform().position().y, pod.y - 0.55f, 0.1f);
 
     tw.Steps(70); // past its second and its fade
     tw.Frame();
