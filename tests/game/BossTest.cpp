@@ -154,6 +154,18 @@ TEST_F(BossTest, EachPhaseOpensWhenThePartsOfTheOneBeforeHaveFallen) {
     EXPECT_EQ(LevelStatistics::Instance().bossCoreSpawned, 1);
 }
 
+// Parts tell their own boss only: breaking one fortress's relays leaves another shielded.
+TEST_F(BossTest, APartsFallOpensOnlyItsOwnBoss) {
+    GameObject* bosses[] = {Spawn("levels/common/fortress_core", {-20, 6}),
+                            Spawn("levels/common/fortress_core", {20, 6})};
+    tw.Step();
+    Hit(Part(bosses[0], "RelayL"), 1000);
+    Hit(Part(bosses[0], "RelayR"), 1000);
+    tw.Step();
+    EXPECT_TRUE(Part(bosses[0], "Pods")->activeSelf());
+    EXPECT_FALSE(Part(bosses[1], "Pods")->activeSelf());
+}
+
 // A pod's laser charges first, its glow growing and the gun shaking, then the beam comes and
 // goes after its second.
 TEST_F(BossTest, ThePodLaserChargesVisiblyThenFiresItsBeam) {
