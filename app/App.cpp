@@ -144,6 +144,8 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"enemyTotal", OrNull(run.enemyTotal)},
         {"streamClones", OrNull(run.streamClones)},
         {"objectsSpawned", OrNull(run.objectsSpawned)},
+        {"bossKilled", OrNull(run.bossKilled)},
+        {"bossCores", OrNull(run.bossCores)},
     };
     std::cout << summary.dump() << std::endl;
 }

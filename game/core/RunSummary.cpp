@@ -28,6 +28,8 @@ RunSummary RunSummary::Collect() {
     summary.enemyTotal = statistics.totalEnemyCount;
     summary.streamClones = statistics.streamClones;
     summary.objectsSpawned = statistics.objectsSpawned;
+    summary.bossKilled = statistics.bossCoreSpawned;
+    summary.bossCores = statistics.bossCoreKilled;
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     summary.score = LevelStatistics::Instance().baseScore *

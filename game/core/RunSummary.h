@@ -33,6 +33,9 @@ struct RunSummary {
     std::optional<int> enemyTotal;
     std::optional<int> streamClones;
     std::optional<int> objectsSpawned;
+    // Bosses killed in the level (each leaves one core behind), and the cores the fighter took.
+    std::optional<int> bossKilled;
+    std::optional<int> bossCores;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();

@@ -13,7 +13,7 @@ public:
     int enemyKilled = 0;
     bool playerHurted = false;
     int totalBossCore = 0;
-    // No writer in play; kept for the screens that show it.
+    // Boss cores left behind by killed bosses (counted by the cores as they appear).
     int bossCoreSpawned = 0;
     int bossCoreKilled = 0;
     int wingmanSaved = 0;

@@ -20,6 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/DataStore.h"
 #include "engine/physics/Physics2D.h"
+#include "game/combat/EnemyBase.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDesc.h"
 #include "game/level/LevelInfo.h"
@@ -106,22 +107,46 @@ TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLef
         RunUntil([&] { return level->delayedProgress > 0 && level->DelayProgress == 0; }, 40));
     EXPECT_NEAR(level->delayedProgress, 12.0f, 0.5f) << "6 s at 2 units a second";
 
-    // The fortress core stops the progress a little past its offset and lets it go when it
-    // dies at the end of its life.
+    // The boss at the end of the breakout stops the progress a little past its offset. The
+    // fighter cannot aim yet, so the test breaks the boss part by part: relays, then the laser
+    // pods they kept in, then the core behind its shield. The hold ends with the core, which
+    // leaves a boss core in the fighter's line.
     ASSERT_TRUE(RunUntil([&] { return !level->holds().empty(); }, 60));
     const LevelInfo::ProgressHold hold = level->holds()[0];
     EXPECT_EQ(hold.keys, std::vector<std::string>{"Core"});
-    EXPECT_GT(hold.stoppedAt, 36 + 44 + 8 + 3.0f);
-    EXPECT_LT(hold.stoppedAt, 36 + 44 + 8 + 4.0f);
-    ASSERT_TRUE(RunUntil([&] { return level->holds()[0].resumedAt.has_value(); }, 30));
+    EXPECT_GT(hold.stoppedAt, 36 + 44 + 32 + 21 + 3.0f);
+    EXPECT_LT(hold.stoppedAt, 36 + 44 + 32 + 21 + 4.0f);
+    engine::GameObject* boss = tw->Find("Level1Breakout(Clone)/BossWave/Core");
+    ASSERT_NE(boss, nullptr);
+    const auto breakPart = [&](const char* path) {
+        engine::Transform* part = path ? boss->transform().Find(path) : &boss->transform();
+        ASSERT_NE(part, nullptr) << path;
+        DamageInfoBase hit;
+        hit.baseDamage = FzFloatExprValue(1000.0f);
+        part->gameObject().GetComponent<EnemyBase>()->TakeDamage(hit, nullptr);
+        tw.Frames(30);
+    };
+    engine::GameObject* pods = &boss->transform().Find("Pods")->gameObject();
+    breakPart("RelayL");
+    breakPart("RelayR");
+    EXPECT_TRUE(pods->activeSelf()) << "the relays' fall brings the pods out";
+    EXPECT_TRUE(boss->GetComponent<EnemyBase>()->invulnerable2);
+    breakPart("Pods/PodL");
+    breakPart("Pods/PodR");
+    EXPECT_FALSE(boss->GetComponent<EnemyBase>()->invulnerable2) << "the shield is down";
+    EXPECT_FALSE(level->holds()[0].resumedAt.has_value());
+    breakPart(nullptr);
+    ASSERT_TRUE(level->holds()[0].resumedAt.has_value());
     EXPECT_EQ(*level->holds()[0].resumedAt, hold.stoppedAt);
-    EXPECT_GT(*level->holds()[0].resumedTime - hold.stoppedTime, 20.0);
+    EXPECT_EQ(LevelStatistics::Instance().bossCoreSpawned, 1) << "the boss left its core";
 
     // Flown through: the fighter leaves and asks for the win window by itself.
     ASSERT_TRUE(RunUntil([&] { return gm.lastLevelWon().has_value(); }, 60));
     EXPECT_EQ(gm.lastLevelWon(), true);
     EXPECT_GE(level->progress - level->delayedProgress, level->Height());
-    EXPECT_GT(tw->time().time, 100.0) << "about two minutes with the hold";
+    EXPECT_GT(tw->time().time, 90.0) << "about a minute and a half before the boss";
+    EXPECT_EQ(LevelStatistics::Instance().bossCoreKilled, 1) << "the core drifted into the fighter";
+    EXPECT_EQ(LevelStatistics::Instance().totalBossCore, 1);
     tw.Frames(2);
     // The fighter's line through the level holds columns of coins worth 30 and two diamonds.
     EXPECT_EQ(gm.gameData->gold, 37u);
@@ -391,23 +416,26 @@ TEST_F(VexaProgram, ALevelRunKeepsTheConsoleQuietAndItsInformationInTheLogFile) 
     EXPECT_TRUE(File("vexa.log").starts_with(log));
 }
 
-TEST_F(VexaProgram, ALevelStartedByItsSceneNameRunsToItsEndAndTheSummaryShowsTheHold) {
+TEST_F(VexaProgram, ALevelStartedByItsSceneNameReachesItsBossAndTheSummaryShowsTheHold) {
     AppOptions options;
     options.level = "Level1";
-    options.seconds = 130;
+    options.seconds = 110;
     options.summary = true;
     std::string out;
     ASSERT_EQ(Run(options, &out), 0);
     const nlohmann::json summary = nlohmann::json::parse(out);
     EXPECT_EQ(summary["level"], "level1");
-    EXPECT_EQ(summary["won"], true);
-    EXPECT_GE(summary["progress"].get<double>() - summary["delayedProgress"].get<double>(),
-              summary["height"].get<double>());
-    ASSERT_GE(summary["holds"].size(), 1u);
+    // The boss at the end holds the progress while it lives; a fighter that never aims cannot
+    // break it, so the level is not over.
+    EXPECT_TRUE(summary["won"].is_null());
+    ASSERT_EQ(summary["holds"].size(), 1u);
     const nlohmann::json& hold = summary["holds"][0];
     EXPECT_EQ(hold["by"], nlohmann::json::array({"Core"}));
-    EXPECT_EQ(hold["resumedAt"], hold["stoppedAt"]);
-    EXPECT_GT(hold["resumedTime"].get<double>() - hold["stoppedTime"].get<double>(), 20.0);
+    EXPECT_GT(hold["stoppedAt"].get<double>(), 36 + 44 + 32 + 21 + 3.0);
+    EXPECT_TRUE(hold["resumedAt"].is_null());
+    EXPECT_EQ(summary["progress"], hold["stoppedAt"]);
+    EXPECT_EQ(summary["bossKilled"], 0);
+    EXPECT_EQ(summary["bossCores"], 0);
     // Waves fly paths: the five divers speed up at the bottom of their dive, and the two
     // orbiting drones leave when they come round to the top, each once.
     EXPECT_EQ(summary["pathEvents"], 7);
@@ -415,9 +443,10 @@ TEST_F(VexaProgram, ALevelStartedByItsSceneNameRunsToItsEndAndTheSummaryShowsThe
     EXPECT_EQ(summary["enemyTotal"], 45);
     EXPECT_EQ(summary["streamClones"], 3);
     EXPECT_GT(summary["objectsSpawned"].get<int>(), 0);
-    // The coins the fighter flew through were paid into the save file.
-    EXPECT_GT(summary["gold"].get<int>(), 0);
+    // The coins picked so far are paid only when the level ends; the save agrees.
+    EXPECT_EQ(summary["gold"], 0);
     EXPECT_EQ(nlohmann::json::parse(File("Game.dat"))["gold"], summary["gold"]);
+    EXPECT_GT(summary["hits"].get<int>(), 0);
 }
 
 } // namespace
