@@ -141,6 +141,7 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"hits", OrNull(run.hits)},
         {"deaths", OrNull(run.deaths)},
         {"shotsFired", OrNull(run.shotsFired)},
+        {"kills", OrNull(run.kills)},
     };
     std::cout << summary.dump() << std::endl;
 }

@@ -25,6 +25,7 @@ RunSummary RunSummary::Collect() {
     summary.hits = statistics.playerHits;
     summary.deaths = statistics.playerDeaths;
     summary.shotsFired = statistics.shotsFired;
+    summary.kills = statistics.enemyKilled;
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     summary.score = LevelStatistics::Instance().baseScore *

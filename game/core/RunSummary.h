@@ -28,6 +28,8 @@ struct RunSummary {
     std::optional<int> hits;
     std::optional<int> deaths;
     std::optional<std::int64_t> shotsFired;
+    // Enemies killed in the level that count as kills.
+    std::optional<int> kills;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();
