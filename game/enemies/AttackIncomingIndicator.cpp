@@ -37,8 +37,7 @@ void AttackIncomingIndicator::FixedUpdate() {
     if (!mark)
         return;
     static const std::int32_t progressId = engine::Animator::StringToHash("progress");
-    const float distance =
-        glm::length(transform().position() - attacker->transform().position());
+    const float distance = glm::length(transform().position() - attacker->transform().position());
     // A zero range is the limit of the ratio: 1 while the attacker is away, 0 once there.
     const float progress = maxDistance > 0 ? std::clamp(distance / maxDistance, 0.0f, 1.0f)
                                            : (distance > 0 ? 1.0f : 0.0f);

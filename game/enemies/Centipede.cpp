@@ -29,8 +29,6 @@ ENGINE_REFLECT(Centipede, EnemyBase, r) {
 
 namespace {
 
-const glm::quat kUnrotated(1.0f, 0.0f, 0.0f, 0.0f);
-
 EnemyBase* EnemyOf(engine::GameObject* object) {
     return object ? object->GetComponent<EnemyBase>() : nullptr;
 }
@@ -68,7 +66,7 @@ void Centipede::SpawnHead() {
         engine::Log::Error("{0}: centipede without a head template", gameObject().name());
         return;
     }
-    head = world().Instantiate(*prefab, transform().position(), kUnrotated);
+    head = world().Instantiate(*prefab, transform().position(), prefab->transform().rotation());
     if (head)
         Enlist(*head.get(), *this, nullptr);
 }
@@ -83,7 +81,7 @@ void Centipede::SpawnBody(int k) {
     // Stacked above the head.
     const glm::vec3 at = first->transform().position() +
                          glm::vec3(0.0f, 1.0f, 0.0f) * spacing * static_cast<float>(k + 1);
-    engine::GameObject* body = world().Instantiate(*prefab, at, kUnrotated);
+    engine::GameObject* body = world().Instantiate(*prefab, at, prefab->transform().rotation());
     if (!body)
         return;
     engine::GameObject* followed = bodies.empty() ? first : bodies.back().get();
@@ -132,7 +130,9 @@ void Centipede::Split(engine::GameObject* fromBody) {
         tail->countEnemyKills = countEnemyKills;
         tail->bodies.assign(bodies.begin() + static_cast<std::ptrdiff_t>(i + 1), bodies.end());
         if (const engine::GameObject* prefab = headPrefab.get()) {
-            tail->head = world().Instantiate(*prefab, fromBody->transform().position(), kUnrotated);
+            // Facing the way the dead body went, which is the way its trail leads.
+            tail->head = world().Instantiate(*prefab, fromBody->transform().position(),
+                                             fromBody->transform().rotation());
             if (engine::GameObject* newHead = tail->head.get()) {
                 Enlist(*newHead, *tail, nullptr);
                 // The new head goes on along the dead body's trail, so the segments behind it

@@ -10,6 +10,7 @@ namespace Vexa {
 // Points at an off-screen target from the border of the screen: every frame it stands where the
 // ray from the screen's centre towards the target leaves the screen, turned (unless
 // `fixRotation`) to face the target; its renderer hides while the target is on screen.
+// The game data gives each attacker one as a child (levels/common/edge_mark), aimed at it.
 // JSON fields: indicatingTarget, fixRotation, camera.
 class ScreenEdgeIndicator : public engine::Behaviour {
     ENGINE_OBJECT(ScreenEdgeIndicator)

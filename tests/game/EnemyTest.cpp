@@ -124,8 +124,7 @@ TEST_F(EnemyTest, ADeathCountsInTheStatisticsTheComboAndTheMissions) {
         {"a kill that does not count", DeadCause::killed, false, false, 0, 3, 1},
         {"an escape resets the combo", DeadCause::endOfLife, false, true, 0, 0, 0},
         {"an uncounted escape leaves it", DeadCause::endOfLife, false, false, 0, 3, 0},
-        {"a boss leaving still counts for the missions", DeadCause::endOfLife, true, true, 0, 0,
-         1},
+        {"a boss leaving still counts for the missions", DeadCause::endOfLife, true, true, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -461,8 +460,8 @@ TEST_F(EnemyTest, EnemyMovementOrbitsFromItsStartAngle) {
     EXPECT_EQ(p.z, 4);
     const float angle = glm::radians(90.0f) + static_cast<float>(tw->time().fixedDeltaTime);
     EXPECT_NEAR(m->currentAngle, angle, 1e-5f);
-    EXPECT_NEAR(o->transform().eulerZ(),
-                std::fmod(-glm::degrees(angle) + 180 + 360, 360.0f), 1e-3f);
+    EXPECT_NEAR(o->transform().eulerZ(), std::fmod(-glm::degrees(angle) + 180 + 360, 360.0f),
+                1e-3f);
 }
 
 // ---- Indicators -----------------------------------------------------------------------------
@@ -551,8 +550,8 @@ TEST_F(EnemyTest, ADeathListenerMayRemoveItsObjectAtOnce) {
         SCOPED_TRACE(enemy ? "enemy" : "gameplay object");
         GameObject* o = tw->CreateGameObject("Doomed");
         o->SetActive(false);
-        GamePlayObjectBase* g = enemy ? o->AddComponent<EnemyBase>()
-                                      : o->AddComponent<GamePlayObjectBase>();
+        GamePlayObjectBase* g =
+            enemy ? o->AddComponent<EnemyBase>() : o->AddComponent<GamePlayObjectBase>();
         g->maxHP = g->initialHP = 10;
         g->destroyAfterDead = true;
         o->AddComponent<SelfRemover>();
