@@ -12,8 +12,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/combat/DamageBase.h"
 #include "game/combat/EnemyBase.h"
 #include "game/combat/IDeadAware.h"
 #include "game/combat/Meta.h"
@@ -176,6 +179,41 @@ TEST_F(EnemyTest, KillsRaiseTheComboAndEscapesShowTheMissNotice) {
     tw.Steps(static_cast<int>(3.0 / tw->time().fixedDeltaTime));
     kill(DeadCause::endOfLife);
     EXPECT_EQ(gm().mutipleMissNumberByTurn, 1) << "a new window after 2.5 s";
+}
+
+TEST_F(EnemyTest, AKillDropsABloodPackWhileTheManagerAsksForThem) {
+    auto pack = tw->CreateDetached("BloodPack");
+    gm().bloodPackPrefab = pack.get();
+    for (const bool drops : {false, true}) {
+        SCOPED_TRACE(drops ? "asked" : "not asked");
+        gm().spawnBloodPackAfterEnemyDead = drops;
+        EnemyBase* e = Spawn("Drone");
+        e->transform().SetPosition({2, 7, 0});
+        e->Dead(DeadCause::killed);
+        GameObject* copy = tw->Find("BloodPack(Clone)");
+        ASSERT_EQ(copy != nullptr, drops);
+        if (copy) {
+            EXPECT_EQ(copy->transform().position(), glm::vec3(2, 7, 0));
+            tw->DestroyImmediate(copy);
+        }
+        tw.Step();
+    }
+}
+
+TEST_F(EnemyTest, TheOldContactDamageLowersTheHitPointsAndIsLogged) {
+    engine::Physics2D::Install(tw.world());
+    EnemyBase* e = Spawn("Target", [](EnemyBase& o) {
+        o.gameObject().AddComponent<engine::CircleCollider2D>()->SetIsTrigger(true);
+    });
+    GameObject* spike = tw->CreateGameObject("Spike");
+    spike->SetActive(false);
+    spike->transform().SetPosition({0.2f, 0, 0});
+    spike->AddComponent<engine::CircleCollider2D>()->SetIsTrigger(true);
+    spike->AddComponent<DamageBase>()->baseDamage = 30;
+    spike->SetActive(true);
+    tw.Steps(3);
+    EXPECT_EQ(e->Hp(), 70) << "once, on entry";
+    EXPECT_TRUE(tw.log().Contains("Target 70"));
 }
 
 // ---- Firing ---------------------------------------------------------------------------------
