@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/DataStore.h"
 #include "engine/data/Reflect.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -600,6 +601,44 @@ TEST_F(EnemyTest, ADeathListenerMayRemoveItsObjectAtOnce) {
         EXPECT_FALSE(ref);
         tw.Step();
     }
+}
+
+// ---- The game's data -------------------------------------------------------------------------
+
+TEST_F(EnemyTest, TheGauntletsFormationAndCentipedeAreWired) {
+    engine::DataStore store(tw.world(), engine::test::TestWorld::DataRoot());
+    store.LoadProject();
+    GameObject* gauntlet = store.Template("levels/level1/gauntlet");
+    ASSERT_NE(gauntlet, nullptr);
+    auto find = [&](std::string_view path) -> GameObject* {
+        engine::Transform* t = gauntlet->transform().Find(path);
+        return t ? &t->gameObject() : nullptr;
+    };
+    GameObject* leader = find("EscortedGunship/FlightLeader");
+    ASSERT_NE(leader, nullptr);
+    const auto* flight = leader->GetComponent<EnemyBase>();
+    EXPECT_TRUE(flight->killWingman);
+    ASSERT_EQ(flight->wingmans.size(), 2u);
+    for (const char* wing : {"EscortedGunship/WingL", "EscortedGunship/WingR"}) {
+        SCOPED_TRACE(wing);
+        GameObject* wingman = find(wing);
+        ASSERT_NE(wingman, nullptr);
+        EXPECT_TRUE(flight->wingmans[0].get() == wingman || flight->wingmans[1].get() == wingman);
+        EXPECT_EQ(wingman->GetComponent<EnemyBase>()->leader.get(), leader);
+        EXPECT_EQ(wingman->GetComponent<EnemyMovement>()->rotateAroundObject.get(), leader);
+    }
+
+    // The centipede builds its chain from its templates, the head marked at the screen's edge.
+    GameObject* centipedeTemplate = store.Template("levels/common/centipede");
+    ASSERT_NE(centipedeTemplate, nullptr);
+    GameObject* copy = tw->Instantiate(*centipedeTemplate);
+    tw.Step();
+    const auto* centipede = copy->GetComponent<Centipede>();
+    ASSERT_TRUE(centipede->head);
+    EXPECT_EQ(centipede->bodies.size(), 6u);
+    const auto* mark = centipede->head->GetComponentInChildren<ScreenEdgeIndicator>();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->indicatingTarget.get(), centipede->head.get());
 }
 
 // ---- Bad data -------------------------------------------------------------------------------
