@@ -91,17 +91,29 @@ protected:
 
 TEST_F(EnemyTest, SuperHitsDoHalfDamageToBossesOnly) {
     struct Case {
+        const char* name;
         bool isBoss;
         bool isSuper;
+        bool dead;
+        bool invulnerable2;
         float hp;
     };
-    for (const Case c : {Case{true, true, 50}, Case{true, false, 0}, Case{false, true, 0}}) {
-        SCOPED_TRACE(testing::Message() << "boss " << c.isBoss << " super " << c.isSuper);
+    const Case cases[] = {
+        {"a super hit on a boss", true, true, false, false, 50},
+        {"a plain hit on a boss", true, false, false, false, 0},
+        {"a super hit on a normal enemy", false, true, false, false, 0},
+        {"a dead boss ignores it", true, true, true, false, 100},
+        {"forced invulnerability ignores it", true, true, false, true, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EnemyBase* e = Spawn("Enemy", [&](EnemyBase& o) {
             o.maxHP = o.initialHP = 200;
             o.isBoss = c.isBoss;
         });
         e->SetHP(100);
+        e->isDead = c.dead;
+        e->invulnerable2 = c.invulnerable2;
         DamageInfoBase hit;
         hit.baseDamage = 100;
         hit.isSuper = c.isSuper;
@@ -551,6 +563,13 @@ TEST_F(EnemyTest, TheEdgeIndicatorStandsOnTheBorderTowardsItsTarget) {
             EXPECT_NEAR(mark->transform().eulerZ(), c.rotation, 1e-3f);
     }
     EXPECT_EQ(indicator->camera.get(), camera) << "found under the current camera object";
+
+    indicator->fixRotation = true;
+    mark->transform().SetEulerZ(30);
+    target->transform().SetPosition({0, 30, 0});
+    tw.Frame();
+    EXPECT_NEAR(mark->transform().position().y, 45, 1e-3f);
+    EXPECT_NEAR(mark->transform().eulerZ(), 30, 1e-3f) << "a fixed indicator keeps its rotation";
 }
 
 TEST_F(EnemyTest, TheAttackMarkTracksItsAttackerAndGoesWithIt) {
