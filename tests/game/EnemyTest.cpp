@@ -21,6 +21,7 @@
 #include "game/combat/EnemyBase.h"
 #include "game/combat/IDeadAware.h"
 #include "game/combat/Meta.h"
+#include "game/core/RunSummary.h"
 #include "game/enemies/AttackIncomingIndicator.h"
 #include "game/enemies/Centipede.h"
 #include "game/enemies/EnemyMovement.h"
@@ -167,6 +168,14 @@ TEST_F(EnemyTest, ADeathCountsInTheStatisticsTheComboAndTheMissions) {
         EXPECT_FALSE(object) << "an enemy without a leader removes itself";
         EXPECT_EQ(LevelStatistics::Instance().onScreenEnemyCount, aliveBefore);
     }
+}
+
+TEST_F(EnemyTest, TheRunSummaryShowsTheLevelsKills) {
+    StartLevel();
+    Spawn("Killed")->Dead(DeadCause::killed);
+    Spawn("Escaped")->Dead(DeadCause::endOfLife);
+    Spawn("Uncounted", [](EnemyBase& o) { o.countEnemyKills = false; })->Dead(DeadCause::killed);
+    EXPECT_EQ(RunSummary::Collect().kills, 1);
 }
 
 TEST_F(EnemyTest, KillsRaiseTheComboAndEscapesShowTheMissNotice) {
