@@ -146,6 +146,7 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"objectsSpawned", OrNull(run.objectsSpawned)},
         {"bossKilled", OrNull(run.bossKilled)},
         {"bossCores", OrNull(run.bossCores)},
+        {"kills", OrNull(run.kills)},
     };
     std::cout << summary.dump() << std::endl;
 }

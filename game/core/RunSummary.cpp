@@ -30,6 +30,7 @@ RunSummary RunSummary::Collect() {
     summary.objectsSpawned = statistics.objectsSpawned;
     summary.bossKilled = statistics.bossCoreSpawned;
     summary.bossCores = statistics.bossCoreKilled;
+    summary.kills = statistics.enemyKilled;
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     summary.score = LevelStatistics::Instance().baseScore *

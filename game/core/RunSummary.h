@@ -36,6 +36,8 @@ struct RunSummary {
     // Bosses killed in the level (each leaves one core behind), and the cores the fighter took.
     std::optional<int> bossKilled;
     std::optional<int> bossCores;
+    // Enemies killed in the level that count as kills.
+    std::optional<int> kills;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();

@@ -87,8 +87,9 @@ TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLef
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->sections.size(), 4u);
     EXPECT_FLOAT_EQ(level->Height(), 152.0f);
-    // The outskirts' drone stream brings three clones besides its leader.
-    EXPECT_EQ(LevelStatistics::Instance().totalEnemyCount, 45);
+    // The outskirts' drone stream brings three clones besides its leader; the gauntlet's
+    // flight leader is one more.
+    EXPECT_EQ(LevelStatistics::Instance().totalEnemyCount, 46);
     EXPECT_EQ(gm.currentCamera->name(), "GameCamera(Clone)");
     EXPECT_NE(tw->FindWithTag("Player"), nullptr) << "the fighter flies";
     gm.OnPlayerPickedCoins(4);
@@ -439,8 +440,8 @@ TEST_F(VexaProgram, ALevelStartedByItsSceneNameReachesItsBossAndTheSummaryShowsT
     // Waves fly paths: the five divers speed up at the bottom of their dive, and the two
     // orbiting drones leave when they come round to the top, each once.
     EXPECT_EQ(summary["pathEvents"], 7);
-    // The outskirts' drone stream adds three clones to the total; the mine layer throws.
-    EXPECT_EQ(summary["enemyTotal"], 45);
+    // The outskirts' drone stream adds three clones to the total (the gauntlet's flight leader is one more); the mine layer throws.
+    EXPECT_EQ(summary["enemyTotal"], 46);
     EXPECT_EQ(summary["streamClones"], 3);
     EXPECT_GT(summary["objectsSpawned"].get<int>(), 0);
     // The coins picked so far are paid only when the level ends; the save agrees.
