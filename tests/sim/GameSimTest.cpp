@@ -440,7 +440,8 @@ TEST_F(VexaProgram, ALevelStartedByItsSceneNameReachesItsBossAndTheSummaryShowsT
     // Waves fly paths: the five divers speed up at the bottom of their dive, and the two
     // orbiting drones leave when they come round to the top, each once.
     EXPECT_EQ(summary["pathEvents"], 7);
-    // The outskirts' drone stream adds three clones to the total (the gauntlet's flight leader is one more); the mine layer throws.
+    // The outskirts' drone stream adds three clones to the total and the gauntlet's flight
+    // leader one more; the mine layer throws.
     EXPECT_EQ(summary["enemyTotal"], 46);
     EXPECT_EQ(summary["streamClones"], 3);
     EXPECT_GT(summary["objectsSpawned"].get<int>(), 0);
