@@ -15,7 +15,7 @@
 namespace Vexa {
 
 ENGINE_REFLECT(ControllerBase, engine::Behaviour, r) {
-    r.Field("touching", &ControllerBase::touching);
+    r.Field("touching", &ControllerBase::touching).ExecutionOrder(kExecutionOrder);
 }
 
 void ControllerBase::Start() {

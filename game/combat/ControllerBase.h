@@ -19,6 +19,12 @@ class FighterBase;
 class ControllerBase : public engine::Behaviour {
     ENGINE_OBJECT(ControllerBase)
 public:
+    // Controllers step after the level's progress (-1000) and before the camera that follows
+    // the fighter (-900), the anchor's position modifier that keeps it in the playable rectangle
+    // (-800) and the weapons: a step moves, clamps, then fires as the player asked. Each variant
+    // registers it (a base's order is not passed on reliably at registration).
+    static constexpr int kExecutionOrder = -950;
+
     // The controller started last; player weapons read its charging state.
     static inline engine::Ref<ControllerBase> currentController;
 

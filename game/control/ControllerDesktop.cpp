@@ -12,7 +12,9 @@
 
 namespace Vexa {
 
-ENGINE_REFLECT(ControllerDesktop, ControllerBase, r) {}
+ENGINE_REFLECT(ControllerDesktop, ControllerBase, r) {
+    r.ExecutionOrder(kExecutionOrder);
+}
 
 namespace {
 

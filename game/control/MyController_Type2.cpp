@@ -7,7 +7,8 @@ namespace Vexa {
 
 ENGINE_REFLECT(MyController_Type2, ControllerBase, r) {
     r.Field("chargeMode", &MyController_Type2::chargeMode)
-        .Field("debugDot", &MyController_Type2::debugDot);
+        .Field("debugDot", &MyController_Type2::debugDot)
+        .ExecutionOrder(kExecutionOrder);
 }
 
 void MyController_Type2::FixedUpdate() {

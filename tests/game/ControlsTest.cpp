@@ -28,6 +28,7 @@
 #include "game/control/TouchController.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelSectionInfo.h"
+#include "game/movement/CommonPositionModifier.h"
 #include "game/weapons/WeaponBase.h"
 #include "tests/support/TestWorld.h"
 
@@ -264,6 +265,20 @@ TEST_F(ControlsTest, AxesMoveTheAnchorAtTheFightersSpeed) {
         script->SetAxis("Vertical", 0);
         tw.Steps(40); // the key axes glide back to rest
     }
+}
+
+TEST_F(ControlsTest, TheAnchorNeverLeavesThePlayableRectangleAtAStep) {
+    Build<ControllerDesktop>();
+    anchor->AddComponent<CommonPositionModifier>()->stayInPlayableRect = true;
+    tw.Step();
+    script->SetAxis("Horizontal", 1);
+    script->SetAxis("Vertical", -1);
+    for (int step = 0; step < 60; ++step) {
+        tw.Step();
+        ASSERT_LE(AnchorAt().x, 5) << "step " << step;
+        ASSERT_GE(AnchorAt().y, 0) << "step " << step;
+    }
+    EXPECT_EQ(AnchorAt(), glm::vec2(5, 0)) << "pressed into the corner";
 }
 
 TEST_F(ControlsTest, DragsKeepTheOffsetAndMoveAtMostTheSpeedPerStep) {
