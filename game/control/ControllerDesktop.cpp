@@ -141,7 +141,8 @@ void ControllerDesktop::UseConsumables() {
 
 void ControllerDesktop::TogglePause() {
     engine::TimeState& time = world().time();
-    if (paused_) {
+    // Something else may have restarted the clock (a level restart): then this press pauses.
+    if (paused_ && time.timeScale == 0) {
         time.timeScale = scaleBeforePause_;
         paused_ = false;
     } else if (time.timeScale > 0) {

@@ -460,6 +460,17 @@ TEST_F(ControlsTest, PauseStopsTheGameClockAndTheNextPressRestartsIt) {
         tw.Frames(3);
         EXPECT_EQ(tw->time().timeScale, beat.scale) << "held, not pressed again";
     }
+    // Paused, then something else starts the clock (a level restart): the next press pauses.
+    script->GamepadButtonEvent(GamepadButton::Start, false);
+    script->PressKey(Key::Escape);
+    tw.Frame();
+    ASSERT_EQ(tw->time().timeScale, 0);
+    tw->time().timeScale = 1;
+    script->ReleaseKey(Key::Escape);
+    tw.Frame();
+    script->PressKey(Key::Escape);
+    tw.Frame();
+    EXPECT_EQ(tw->time().timeScale, 0);
 }
 
 TEST_F(ControlsTest, StartMarkerAndBoxKeptInView) {
