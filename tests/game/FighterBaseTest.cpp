@@ -475,6 +475,33 @@ TEST_F(FighterBaseTest, KeysSpendBombsAndSuperWeaponsThroughTheSpawnedDesktopCon
     EXPECT_EQ(gm().players[0]->UltWeaponCount(), 2);
 }
 
+TEST_F(FighterBaseTest, AResurrectedFighterIsSteeredByTheSameInputAsTheOneThatDied) {
+    engine::ScriptedInput& script = *engine::CreateInputSystem(tw.world(), true).scripted();
+    BuildFighter(
+        false, [](FighterBase& f) { f.moveSpeed = 10; }, /*fakeController=*/false);
+    AddSection(1000);
+    gm().maxResurrectionCount = 1;
+    StartLevel();
+    tw.Step();
+    script.SetAxis("Horizontal", 1);
+    tw.Steps(5);
+    const float before = Fighter()->GetAnchor()->transform().position().x;
+    EXPECT_GT(before, 0.5f) << "the first fighter flies right";
+    Fighter()->invulnerable2 = false;
+    Fighter()->SetHP(0);
+    Fighter()->Dead(DeadCause::killed);
+    tw.Frames(2);
+    ASSERT_NE(windows().FindWindow("ContinuePage"), nullptr);
+    windows().CloseWindow("ContinuePage");
+    gm().RespawnPlayer();
+    tw.Step();
+    ASSERT_NE(Fighter(), nullptr);
+    const float start = Fighter()->GetAnchor()->transform().position().x;
+    tw.Steps(5);
+    EXPECT_GT(Fighter()->GetAnchor()->transform().position().x, start + 0.5f)
+        << "the new fighter answers the held stick";
+}
+
 TEST_F(FighterBaseTest, BombAndSuperButtonsFollowTheFirstPlayersCountsAndSpendOnClick) {
     BuildFighter(false, [&](FighterBase& f) { ArmSpecials(f); });
     AddSection(1000);
