@@ -27,6 +27,15 @@ FighterBase* ControllerBase::fighter() const {
     return fighter_.get();
 }
 
+bool ControllerBase::ContinuesDrag(const engine::Touch& touch, int movingFingerID) {
+    return touch.fingerId == movingFingerID && touch.phase != engine::TouchPhase::Began &&
+           IsDown(touch);
+}
+
+bool ControllerBase::IsDown(const engine::Touch& touch) {
+    return touch.phase != engine::TouchPhase::Ended && touch.phase != engine::TouchPhase::Canceled;
+}
+
 glm::vec2 ControllerBase::TouchToWorld(glm::vec2 screenPoint) {
     const glm::vec2 screen = engine::Input::screenSize();
     const LevelInfo* level = LevelInfo::Instance();

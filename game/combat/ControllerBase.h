@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectMacros.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Touch.h"
 
 namespace Vexa {
 
@@ -51,6 +52,11 @@ public:
     // kept offset at the fighter's speed.
     virtual void OnMoving(glm::vec2 touchPos, glm::vec2 delta);
 
+    // `touch` is the finger that drags: its id, still down, and not a new finger that took over
+    // the id of one lifted since the last step (that one starts a drag of its own).
+    static bool ContinuesDrag(const engine::Touch& touch, int movingFingerID);
+    // Still on the screen (not lifted or cancelled since the last step).
+    static bool IsDown(const engine::Touch& touch);
     // Screen pixels to the world: the whole screen maps onto the playable area at the level's
     // current progress.
     static glm::vec2 TouchToWorld(glm::vec2 screenPoint);

@@ -22,10 +22,6 @@ engine::InputSystem* InputOf(const engine::World& world) {
     return engine::InputSystem::For(&world);
 }
 
-bool Live(const engine::Touch& t) {
-    return t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled;
-}
-
 } // namespace
 
 void ControllerDesktop::Start() {
@@ -66,7 +62,7 @@ void ControllerDesktop::ReadFireState() {
         // Fingers: one fires, two or more charge.
         int live = 0;
         for (int i = 0; i < input.touchCount(); ++i)
-            live += Live(input.GetTouch(i)) ? 1 : 0;
+            live += IsDown(input.GetTouch(i)) ? 1 : 0;
         if (live == 1)
             firing = true;
         else if (live >= 2)
@@ -96,9 +92,9 @@ bool ControllerDesktop::DragWithFinger() {
     int first = -1;
     for (int i = 0; i < input.touchCount(); ++i) {
         const engine::Touch touch = input.GetTouch(i);
-        if (!Live(touch))
+        if (!IsDown(touch))
             continue;
-        if (touch.fingerId == movingFingerID) {
+        if (ContinuesDrag(touch, movingFingerID)) {
             OnMoving(touch.position, touch.deltaPosition);
             return true;
         }

@@ -370,6 +370,42 @@ TEST_F(ControlsTest, TouchControllerFiresWithOneFingerAndChargesWithTwoOrNone) {
     EXPECT_NEAR(AnchorAt().x, 0.1f, 1e-4f);
 }
 
+TEST_F(ControlsTest, ANewFingerOnALiftedFingersIdStartsItsOwnDrag) {
+    // Frames shorter than a step: a finger is lifted in one frame and another touches down far
+    // away in the next, before any step; it takes the freed id. Without a drag start of its
+    // own the fighter would leap by the distance between the two.
+    struct Case {
+        const char* name;
+        bool desktop;
+    };
+    for (const Case& c : {Case{"desktop", true}, Case{"touch screen", false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.desktop)
+            Build<ControllerDesktop>();
+        else
+            Build<MyController_Type2>();
+        tw.Step();
+        script->TouchBegin(1, Screen({0, 5}));
+        tw.Step();
+        script->TouchMove(1, Screen({0.1f, 5}));
+        tw.Step();
+        ASSERT_NEAR(AnchorAt().x, 0.1f, 1e-4f);
+        script->TouchEnd(1, Screen({0.1f, 5}));
+        tw.Frame(0.005);
+        script->TouchBegin(2, Screen({4, 15}));
+        tw.Frame(0.005);
+        tw.Steps(3);
+        EXPECT_NEAR(AnchorAt().x, 0.1f, 1e-4f) << "grabbing again does not move it";
+        EXPECT_NEAR(AnchorAt().y, 0, 1e-4f);
+        script->TouchMove(2, Screen({4.1f, 15}));
+        tw.Step();
+        EXPECT_NEAR(AnchorAt().x, 0.2f, 1e-4f) << "and it drags from there";
+        script->TouchEnd(2, Screen({4.1f, 15}));
+        tw.Steps(2);
+        tw->DestroyImmediate(root);
+    }
+}
+
 TEST_F(ControlsTest, AxisControllerMovesAtFourUnitsPerSecondAndByTheFinger) {
     GameObject* object = tw->CreateGameObject("Pad");
     auto* controller = object->AddComponent<TouchController>();
