@@ -16,17 +16,24 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/buffs/BuffContainer.h"
 #include "game/buffs/PlayerWeaponBoost.h"
 #include "game/combat/ControllerBase.h"
 #include "game/combat/FighterBase.h"
 #include "game/combat/Player.h"
+#include "game/control/ConsumableButton.h"
 #include "game/effects/Flashing.h"
 #include "game/effects/RealShake.h"
 #include "game/level/LevelStatistics.h"
 #include "game/loadout/Loadout.h"
 #include "game/movement/PositionNudge.h"
 #include "game/weapons/WeaponBase.h"
+#include "game/weapons/WeaponControl.h"
 #include "tests/game/GameFlowFixture.h"
 #include "tests/support/NullAudio.h"
 
@@ -38,7 +45,7 @@ using engine::GameObject;
 class FakeController : public ControllerBase {
     ENGINE_OBJECT(FakeController)
 };
-ENGINE_REFLECT(FakeController, engine::Behaviour, r) {}
+ENGINE_REFLECT(FakeController, ControllerBase, r) {}
 
 class FakeWeapon : public WeaponBase {
     ENGINE_OBJECT(FakeWeapon)
@@ -78,11 +85,14 @@ protected:
 
     // The taxi's template: root → anchor (controller) → fighter, a wingman loadout under the
     // root and a main weapon under the fighter's weapon node.
-    void BuildFighter(bool withAnimator, const std::function<void(FighterBase&)>& extra = {}) {
+    // Without `fakeController` the spawn attaches the platform's own controller.
+    void BuildFighter(bool withAnimator, const std::function<void(FighterBase&)>& extra = {},
+                      bool fakeController = true) {
         GameObject* root = tw->CreateGameObject("Taxi");
         GameObject* anchor = tw->CreateGameObject("Anchor");
         anchor->transform().SetParent(&root->transform());
-        anchor->AddComponent<FakeController>();
+        if (fakeController)
+            anchor->AddComponent<FakeController>();
         GameObject* fighter = tw->CreateGameObject("Fighter");
         fighter->transform().SetParent(&anchor->transform());
         auto* f = fighter->AddComponent<FighterBase>();
@@ -106,6 +116,15 @@ protected:
     }
 
     FighterBase* Fighter() { return gm().players[0]->GetFighter(); }
+
+    // A bomb and a super weapon below the fighter.
+    void ArmSpecials(FighterBase& f) {
+        for (auto member : {&FighterBase::bombWeapon, &FighterBase::ultWeapon}) {
+            GameObject* special = tw->CreateGameObject("Special");
+            special->transform().SetParent(&f.transform());
+            f.*member = special->AddComponent<FakeWeapon>();
+        }
+    }
 
     int Posted(std::string_view event) const { return engine::test::PostedCount(sounds, event); }
 
@@ -175,6 +194,24 @@ TEST_F(FighterBaseTest, Hits) {
         gm().players[0]->DestroyGameObject();
         tw.Frame();
     }
+}
+
+TEST_F(FighterBaseTest, AHitRumblesTheGamepad) {
+    engine::ScriptedInput& script = *engine::CreateInputSystem(tw.world(), true).scripted();
+    engine::CreatePlatformSystem(tw.world(), true, tw.persistentFolder());
+    script.ConnectGamepad(true);
+    BuildFighter(false);
+    AddSection(1000);
+    StartLevel();
+    tw.Frames(30); // past the shield grace at the world's start
+    Fighter()->invulnerable2 = false;
+    DamageInfoBase hit;
+    hit.baseDamage = 10;
+    Fighter()->TakeDamage(hit, nullptr);
+    ASSERT_EQ(script.rumbles().size(), 1u);
+    const engine::HapticShape medium = engine::ShapeOf(engine::HapticPulse::Medium);
+    EXPECT_EQ(script.rumbles()[0].milliseconds, medium.milliseconds);
+    EXPECT_FLOAT_EQ(script.rumbles()[0].high, medium.strength);
 }
 
 TEST_F(FighterBaseTest, DeathOpensTheContinuePageWhileAResurrectionIsLeftElseTheLossScreen) {
@@ -358,6 +395,174 @@ TEST_F(FighterBaseTest, AResurrectedFighterStartsAtThirtyPercent) {
     EXPECT_EQ(fighter->maxHP.Eval(nullptr), 100);
     fighter->SetHP(150);
     EXPECT_EQ(fighter->Hp(), 100);
+}
+
+TEST_F(FighterBaseTest, BombAndSuperWeaponSpendOneSavedCountAndStartTheirScript) {
+    struct Case {
+        const char* name;
+        int count;
+        bool saves;
+        bool weaponReady;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"one of two", 2, true, true, true},
+        {"none left", 0, true, true, false},
+        {"the save fails: the count is kept and nothing fires", 2, false, true, false},
+        {"the weapon cannot fire yet", 2, true, false, false},
+    };
+    struct Kind {
+        const char* id;
+        engine::Ref<WeaponBase> FighterBase::*weapon;
+        bool (Player::*available)() const;
+        bool (Player::*use)();
+        int (Player::*count)() const;
+    };
+    const Kind kinds[] = {
+        {"bomb", &FighterBase::bombWeapon, &Player::BombAvialable, &Player::UseBomb,
+         &Player::BombCount},
+        {"superpower", &FighterBase::ultWeapon, &Player::UltPowerAvialable, &Player::UseUltWeapon,
+         &Player::UltWeaponCount},
+    };
+    for (const Kind& kind : kinds)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << kind.id << ": " << c.name);
+            BuildFighter(false, [&](FighterBase& f) {
+                GameObject* special = tw->CreateGameObject("Special");
+                special->transform().SetParent(&f.transform());
+                f.*kind.weapon = special->AddComponent<FakeWeapon>();
+                special->AddComponent<WeaponControl>()->SetEnabled(false);
+            });
+            AddSection(1000);
+            StartLevel();
+            tw.Step();
+            Player& player = *gm().players[0];
+            WeaponBase* weapon = (Fighter()->*kind.weapon).get();
+            ASSERT_NE(weapon, nullptr);
+            if (!c.weaponReady)
+                weapon->lastShotTime = static_cast<float>(tw->time().time);
+            gm().gameData->SetPrincipleBuffLevel(kind.id, c.count);
+            gm().gameData->CanSave(c.saves);
+            EXPECT_EQ((player.*kind.available)(), c.count > 0 && c.weaponReady);
+            EXPECT_EQ((player.*kind.use)(), c.fires);
+            EXPECT_EQ((player.*kind.count)(), c.fires ? c.count - 1 : c.count);
+            EXPECT_EQ(weapon->GetComponent<WeaponControl>()->enabled(), c.fires)
+                << "the weapon's script starts";
+            gm().gameData->CanSave(true);
+            player.DestroyGameObject();
+            tw.Frame();
+        }
+}
+
+TEST_F(FighterBaseTest, KeysSpendBombsAndSuperWeaponsThroughTheSpawnedDesktopController) {
+    engine::ScriptedInput& script = *engine::CreateInputSystem(tw.world(), true).scripted();
+    BuildFighter(
+        false, [&](FighterBase& f) { ArmSpecials(f); },
+        /*fakeController=*/false);
+    AddSection(1000);
+    StartLevel();
+    tw.Step();
+    ASSERT_NE(Fighter()->GetController(), nullptr) << "the spawn gives the anchor a controller";
+    EXPECT_EQ(Fighter()->GetController()->type().name, "ControllerDesktop");
+    gm().gameData->SetPrincipleBuffLevel("bomb", 3);
+    gm().gameData->SetPrincipleBuffLevel("superpower", 3);
+    script.PressKey(engine::Key::B);
+    tw.Steps(3);
+    script.PressKey(engine::Key::V);
+    script.ReleaseKey(engine::Key::B);
+    tw.Steps(3);
+    EXPECT_EQ(gm().players[0]->BombCount(), 2) << "one press, one bomb";
+    EXPECT_EQ(gm().players[0]->UltWeaponCount(), 2);
+}
+
+TEST_F(FighterBaseTest, AResurrectedFighterIsSteeredByTheSameInputAsTheOneThatDied) {
+    engine::ScriptedInput& script = *engine::CreateInputSystem(tw.world(), true).scripted();
+    BuildFighter(
+        false, [](FighterBase& f) { f.moveSpeed = 10; }, /*fakeController=*/false);
+    AddSection(1000);
+    gm().maxResurrectionCount = 1;
+    StartLevel();
+    tw.Step();
+    script.SetAxis("Horizontal", 1);
+    tw.Steps(5);
+    const float before = Fighter()->GetAnchor()->transform().position().x;
+    EXPECT_GT(before, 0.5f) << "the first fighter flies right";
+    Fighter()->invulnerable2 = false;
+    Fighter()->SetHP(0);
+    Fighter()->Dead(DeadCause::killed);
+    tw.Frames(2);
+    ASSERT_NE(windows().FindWindow("ContinuePage"), nullptr);
+    windows().CloseWindow("ContinuePage");
+    gm().RespawnPlayer();
+    tw.Step();
+    ASSERT_NE(Fighter(), nullptr);
+    const float start = Fighter()->GetAnchor()->transform().position().x;
+    tw.Steps(5);
+    EXPECT_GT(Fighter()->GetAnchor()->transform().position().x, start + 0.5f)
+        << "the new fighter answers the held stick";
+}
+
+TEST_F(FighterBaseTest, BombAndSuperButtonsFollowTheFirstPlayersCountsAndSpendOnClick) {
+    BuildFighter(false, [&](FighterBase& f) { ArmSpecials(f); });
+    AddSection(1000);
+    StartLevel();
+    tw.Step();
+    gm().gameData->SetPrincipleBuffLevel("bomb", 1);
+    gm().gameData->SetPrincipleBuffLevel("superpower", 0);
+    struct Shown {
+        engine::ui::Button* button;
+        engine::ui::Text* label;
+    };
+    const auto make = [&]<class T>(const char* name) {
+        GameObject* object = tw->CreateGameObject(name);
+        Shown shown{object->AddComponent<engine::ui::Button>(),
+                    tw->CreateGameObject("Count")->AddComponent<engine::ui::Text>()};
+        object->AddComponent<T>()->countText = shown.label;
+        return shown;
+    };
+    const Shown bomb = make.operator()<BoombButton>("BombButton");
+    const Shown super = make.operator()<UltWeaponButton>("SuperButton");
+    tw.Frame();
+    EXPECT_TRUE(bomb.button->interactable);
+    EXPECT_EQ(bomb.label->text, "1");
+    EXPECT_FALSE(super.button->interactable) << "none left";
+    EXPECT_EQ(super.label->text, "0");
+
+    bomb.button->Press();
+    super.button->Press();
+    tw.Frame();
+    EXPECT_EQ(gm().players[0]->BombCount(), 0);
+    EXPECT_FALSE(bomb.button->interactable);
+    EXPECT_EQ(bomb.label->text, "0");
+    EXPECT_EQ(gm().players[0]->UltWeaponCount(), 0);
+}
+
+TEST_F(FighterBaseTest, LoadoutsAreFoundUnderTheRootAndATestDriveFighterHooksItsWeapons) {
+    BuildFighter(false);
+    AddSection(1000);
+    StartLevel();
+    FighterBase* fighter = Fighter();
+    ASSERT_EQ(fighter->GetAllLoadouts().size(), 1u) << "the wingman";
+    Loadout* wingman = fighter->GetAllLoadouts()[0];
+    wingman->installedInSlot = ELoadoutSlot::striker1;
+    EXPECT_EQ(fighter->GetLoadout(ELoadoutSlot::striker1), wingman);
+    EXPECT_EQ(fighter->GetLoadoutRoot(ELoadoutSlot::striker1), &wingman->gameObject());
+    EXPECT_TRUE(fighter->LoadoutSlotEmpty(ELoadoutSlot::striker1)) << "true when occupied";
+    EXPECT_EQ(fighter->GetLoadout(ELoadoutSlot::striker0), nullptr);
+    gm().players[0]->DestroyGameObject();
+    tw.Frame();
+
+    // A test drive instantiates a ready-made fighter: its weapons fire from the fighter.
+    GameObject* root = gm().players[0]->SpawnGameObject(*fighterTemplate);
+    ASSERT_NE(root, nullptr);
+    FighterBase* demo = root->GetComponentInChildren<FighterBase>();
+    ASSERT_NE(demo, nullptr);
+    auto* weapon = demo->weaponNode->GetComponent<FakeWeapon>();
+    EXPECT_EQ(weapon->barrelSocketOwner.get(), &demo->gameObject());
+    engine::Ref<GameObject> alive(root);
+    demo->OnFighterLeftTestDrive();
+    tw.Frame();
+    EXPECT_FALSE(alive) << "the whole tree goes";
 }
 
 } // namespace
