@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/spawn/ISpawnable.h"
 
 namespace Vexa {
 
@@ -13,7 +14,7 @@ class MovementComponent;
 // it; every physics step the mark's animator float "progress" is the attacker's distance over
 // `maxDistance` (clamped to [0, 1]), and the mark goes once the attacker is gone or inactive.
 // JSON fields: incomingProgress, src, maxDistance, animator.
-class AttackIncomingIndicator : public engine::Behaviour {
+class AttackIncomingIndicator : public engine::Behaviour, public ISpawnable {
     ENGINE_OBJECT(AttackIncomingIndicator)
 public:
     // Template data; nothing reads it.
@@ -24,7 +25,7 @@ public:
     engine::Ref<engine::Animator> animator;
 
     // By the spawner that made this mark: it becomes the attacker, and its homing heads here.
-    void OnSpawned(engine::GameObject* spawner);
+    void OnSpawned(engine::GameObject* spawner) override;
 
 protected:
     void FixedUpdate() override;

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "game/enemies/ScreenEdgeIndicator.h"
 #include "game/level/EnemySpawnIndicator.h"
 #include "game/level/LevelSectionInfo.h"
 #include "game/level/LevelStatistics.h"
@@ -106,7 +107,9 @@ void MultipleSpawner::ShowWarning() {
     if (!marker || !enemy)
         return;
     const engine::Transform& pose = enemy->transform();
-    world().Instantiate(*marker, pose.position(), pose.rotation());
+    engine::GameObject* shown = world().Instantiate(*marker, pose.position(), pose.rotation());
+    if (auto* edge = shown ? shown->GetComponentInChildren<ScreenEdgeIndicator>() : nullptr)
+        edge->indicatingTarget = targetEnemy;
 }
 
 } // namespace Vexa

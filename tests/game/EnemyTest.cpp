@@ -591,7 +591,10 @@ TEST_F(EnemyTest, TheAttackMarkTracksItsAttackerAndGoesWithIt) {
     auto* indicator = mark->AddComponent<AttackIncomingIndicator>();
     indicator->animator = animator;
     indicator->maxDistance = 20;
-    indicator->OnSpawned(attacker);
+    // A random spawner finds the mark through the spawnable interface.
+    const auto spawnables = mark->GetComponents<ISpawnable>();
+    ASSERT_EQ(spawnables.size(), 1u);
+    spawnables[0]->OnSpawned(attacker);
     EXPECT_EQ(indicator->src.get(), mover);
     EXPECT_EQ(homing->tracingTarget.get(), mark);
 

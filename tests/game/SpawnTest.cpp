@@ -19,6 +19,7 @@
 #include "game/combat/EnemyBase.h"
 #include "game/combat/FighterBase.h"
 #include "game/core/GameManager.h"
+#include "game/enemies/ScreenEdgeIndicator.h"
 #include "game/level/EnemySpawnIndicator.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelSectionInfo.h"
@@ -295,6 +296,7 @@ TEST_F(Spawning, AtStartTheClonesJoinTheTargetsSceneAndAWarningMarksTheTargetEne
     GameObject* enemy = tw->CreateGameObject("Enemy");
     enemy->transform().SetPosition({2, 3, 0});
     GameObject& marker = Template("Marker", false);
+    marker.AddComponent<ScreenEdgeIndicator>();
     auto detached = tw->CreateDetached("Spawner");
     auto* spawner = detached->AddComponent<MultipleSpawner>();
     spawner->target = target;
@@ -312,6 +314,9 @@ TEST_F(Spawning, AtStartTheClonesJoinTheTargetsSceneAndAWarningMarksTheTargetEne
     const std::vector<GameObject*> warnings = Named("Marker(Clone)");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0]->transform().position(), glm::vec3(2, 3, 0));
+    const auto* edge = warnings[0]->GetComponent<ScreenEdgeIndicator>();
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->indicatingTarget.get(), enemy) << "the edge arrow points at the enemy";
 }
 
 TEST_F(Spawning, AManagerStreamsItsNodesInItsOwnSceneAndPinsTheClonesToTheLeader) {
