@@ -141,6 +141,8 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"hits", OrNull(run.hits)},
         {"deaths", OrNull(run.deaths)},
         {"shotsFired", OrNull(run.shotsFired)},
+        {"fighter", OrNull(run.fighter)},
+        {"loadout", OrNull(run.loadout)},
     };
     std::cout << summary.dump() << std::endl;
 }
