@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "game/loadout/LoadoutContext.h"
 #include "game/loadout/SocketContainer.h"
 #include "game/movement/CommonPositionModifier.h"
+#include "game/movement/FollowingMovement.h"
 #include "game/persistence/FighterDescription.h"
 #include "game/persistence/GameDataModel.h"
 #include "game/persistence/ItemDatabase.h"
@@ -129,8 +132,8 @@ protected:
         const int layer = tw->settings().NameToLayer("PlayerProjectile");
         for (ProjectileBase* shot : shots)
             if (shot->gameObject().layer() == layer)
-                damages.push_back(shot->GetComponent<DamageOnColide>()->damageInfo.baseDamage.Eval(
-                    nullptr));
+                damages.push_back(
+                    shot->GetComponent<DamageOnColide>()->damageInfo.baseDamage.Eval(nullptr));
         return damages;
     }
     static void FireAll(const engine::GameObject& root) {
@@ -149,9 +152,9 @@ TEST_F(AssemblyTest, EveryFighterAssemblesWithItsMainWeaponAndLoadoutsThatFlyToT
     Boot();
     for (const std::string fighter : {"taxi", "hornet", "bulwark", "phantom"}) {
         SCOPED_TRACE(fighter);
-        engine::GameObject* root = Spawn(
-            fighter, Record(fighter, {{"shield_basic", ELoadoutSlot::shield, 1},
-                                      {"striker_laser", ELoadoutSlot::striker1, 2}}));
+        engine::GameObject* root =
+            Spawn(fighter, Record(fighter, {{"shield_basic", ELoadoutSlot::shield, 1},
+                                            {"striker_laser", ELoadoutSlot::striker1, 2}}));
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->name(), "Player Root");
         FighterBase& base = Fighter();
@@ -212,27 +215,46 @@ TEST_F(AssemblyTest, TheLdpBudgetFundsEntriesInTheRecordsOrder) {
         std::vector<std::string> logged;
     };
     const Case cases[] = {
-        {"under the budget", 2, {{"shield_basic", ELoadoutSlot::shield, 3},
-                                 {"striker_laser", ELoadoutSlot::striker1, 1}},
-         false, {{ELoadoutSlot::shield, 3}, {ELoadoutSlot::striker1, 1}}, {}},
-        {"at the budget", 2, {{"shield_basic", ELoadoutSlot::shield, 3},
-                              {"striker_laser", ELoadoutSlot::striker1, 2}},
-         false, {{ELoadoutSlot::shield, 3}, {ELoadoutSlot::striker1, 2}}, {}},
-        {"over: every later entry with a cost is skipped", 2,
-         {{"shield_basic", ELoadoutSlot::shield, 3}, {"striker_laser", ELoadoutSlot::striker1, 3},
-          {"magnet_basic", ELoadoutSlot::magnet, 2}},
-         false, {{ELoadoutSlot::shield, 3}},
-         {"not enough ldp for item striker_laser", "not enough ldp for item magnet_basic"}},
-        {"ignoring the budget, a level-0 entry gets level 1", 0,
-         {{"shield_basic", ELoadoutSlot::shield, 3}, {"striker_laser", ELoadoutSlot::striker1, 3},
-          {"magnet_basic", ELoadoutSlot::magnet, 0}},
-         true, {{ELoadoutSlot::shield, 3}, {ELoadoutSlot::striker1, 3}, {ELoadoutSlot::magnet, 1}},
+        {"under the budget",
+         2,
+         {{"shield_basic", ELoadoutSlot::shield, 3}, {"striker_laser", ELoadoutSlot::striker1, 1}},
+         false,
+         {{ELoadoutSlot::shield, 3}, {ELoadoutSlot::striker1, 1}},
          {}},
-        {"an unowned entry is skipped silently", 2, {{"magnet_basic", ELoadoutSlot::magnet, 0}},
-         false, {}, {}},
-        {"an item of the wrong type is skipped and costs nothing", 0,
-         {{"shield_basic", ELoadoutSlot::striker0, 2}, {"striker_laser", ELoadoutSlot::striker1, 3}},
-         false, {{ELoadoutSlot::striker1, 3}},
+        {"at the budget",
+         2,
+         {{"shield_basic", ELoadoutSlot::shield, 3}, {"striker_laser", ELoadoutSlot::striker1, 2}},
+         false,
+         {{ELoadoutSlot::shield, 3}, {ELoadoutSlot::striker1, 2}},
+         {}},
+        {"over: every later entry with a cost is skipped",
+         2,
+         {{"shield_basic", ELoadoutSlot::shield, 3},
+          {"striker_laser", ELoadoutSlot::striker1, 3},
+          {"magnet_basic", ELoadoutSlot::magnet, 2}},
+         false,
+         {{ELoadoutSlot::shield, 3}},
+         {"not enough ldp for item striker_laser", "not enough ldp for item magnet_basic"}},
+        {"ignoring the budget, a level-0 entry gets level 1",
+         0,
+         {{"shield_basic", ELoadoutSlot::shield, 3},
+          {"striker_laser", ELoadoutSlot::striker1, 3},
+          {"magnet_basic", ELoadoutSlot::magnet, 0}},
+         true,
+         {{ELoadoutSlot::shield, 3}, {ELoadoutSlot::striker1, 3}, {ELoadoutSlot::magnet, 1}},
+         {}},
+        {"an unowned entry is skipped silently",
+         2,
+         {{"magnet_basic", ELoadoutSlot::magnet, 0}},
+         false,
+         {},
+         {}},
+        {"an item of the wrong type is skipped and costs nothing",
+         0,
+         {{"shield_basic", ELoadoutSlot::striker0, 2},
+          {"striker_laser", ELoadoutSlot::striker1, 3}},
+         false,
+         {{ELoadoutSlot::striker1, 3}},
          {"item 'shield_basic' (shield) does not go into slot striker0: skipped"}},
     };
     Boot();
@@ -266,7 +288,8 @@ TEST_F(AssemblyTest, ALoadoutWhoseSocketTheFighterLacksKeepsToTheFighter) {
     Boot();
     const PlayerItem* taxi = gm().itemDatabase().GetItemByID("taxi");
     taxi->prefab->GetComponent<SocketContainer>()->sockets.erase("magnet");
-    engine::GameObject* root = Spawn("taxi", Record("taxi", {{"magnet_basic", ELoadoutSlot::magnet, 1}}));
+    engine::GameObject* root =
+        Spawn("taxi", Record("taxi", {{"magnet_basic", ELoadoutSlot::magnet, 1}}));
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(tw.log().Contains(LogLevel::Warning, "fighter taxi has no socket magnet"));
     const Loadout* magnet = InSlot(*root, ELoadoutSlot::magnet);
@@ -284,9 +307,9 @@ TEST_F(AssemblyTest, TheMainWeaponFollowsTheAttackLevel) {
         const char* weapon;
     };
     const Case cases[] = {
-        {0, 5, "HornetMainGun1"}, {4, 5, "HornetMainGun1"}, {5, 5, "HornetMainGun2"},
+        {0, 5, "HornetMainGun1"},  {4, 5, "HornetMainGun1"}, {5, 5, "HornetMainGun2"},
         {10, 5, "HornetMainGun3"}, {7, 1, "HornetMainGun3"}, // past the list: the last one
-        {9, 0, "HornetMainGun1"},                          // no step: the first one
+        {9, 0, "HornetMainGun1"},                            // no step: the first one
     };
     Boot();
     FighterDescription* hornet = nullptr;
@@ -376,11 +399,178 @@ TEST_F(AssemblyTest, LuaLoadoutLevelsFollowTheInstalledLoadoutsInALevel) {
     tw.log().Clear();
     striker->LevelUp(0.2f);
     EXPECT_FLOAT_EQ(static_cast<float>(slotLevel(ELoadoutSlot::striker1)), 2.2f);
-    EXPECT_TRUE(tw.log().Contains("[lua sync] loadout Level (in level) context_slot_striker1 -> 2.2"));
+    EXPECT_TRUE(
+        tw.log().Contains("[lua sync] loadout Level (in level) context_slot_striker1 -> 2.2"));
     // The cached damage of the context-aware value is run again with the new level.
     const float after = gun->weaponProjectileInitialSetting.Damage.Eval(&striker->gameObject());
     EXPECT_FLOAT_EQ(before, 0.6f + 0.2f * 2);
     EXPECT_FLOAT_EQ(after, 0.6f + 0.2f * 2.2f);
+}
+
+// ---- Installed loadouts and sockets, on a bare world ------------------------------------------
+
+class LoadoutLife : public ::testing::Test {
+protected:
+    LoadoutLife() {
+        root = tw->CreateGameObject("Player Root");
+        fighter = MakeFighter(*root);
+        striker = tw->CreateGameObject("Striker");
+        striker->transform().SetParent(&root->transform());
+        striker->transform().SetPosition({2, 0, 0});
+        loadout = striker->AddComponent<Loadout>();
+        loadout->installedInSlot = ELoadoutSlot::striker1;
+        follow = striker->AddComponent<FollowingMovement>();
+        follow->followingObject = &fighter->gameObject();
+        follow->maxSpeed = 10;
+        follow->acceleration = 100;
+        gun = striker->AddComponent<WeaponBase>();
+        tw.Step();
+    }
+    FighterBase* MakeFighter(engine::GameObject& under) {
+        engine::GameObject* anchor = tw->CreateGameObject("FighterBodyAnchor");
+        anchor->transform().SetParent(&under.transform());
+        engine::GameObject* body = tw->CreateGameObject("Fighter");
+        body->transform().SetParent(&anchor->transform());
+        auto* base = body->AddComponent<FighterBase>();
+        base->maxHP = base->initialHP = 100;
+        return base;
+    }
+    float StepSeconds(float seconds) {
+        const int steps = static_cast<int>(seconds / tw->time().fixedDeltaTime + 0.5);
+        tw.Steps(steps);
+        return seconds;
+    }
+
+    engine::test::TestWorld tw;
+    engine::GameObject* root = nullptr;
+    FighterBase* fighter = nullptr;
+    engine::GameObject* striker = nullptr;
+    Loadout* loadout = nullptr;
+    FollowingMovement* follow = nullptr;
+    WeaponBase* gun = nullptr;
+};
+
+TEST_F(LoadoutLife, TheFollowedSocketIsTheInstalledSlotsName) {
+    EXPECT_EQ(follow->followingSocketName, "");
+    loadout->UpdateFollowingSocket();
+    EXPECT_EQ(follow->followingSocketName, "striker1");
+    EXPECT_EQ(loadout->GetFighter(), fighter);
+}
+
+TEST_F(LoadoutLife, AtTheFightersDeathItDriftsAwaySlowingDownUntilANewFighterTakesItBack) {
+    const float x0 = striker->transform().position().x;
+    loadout->OnPlayerDead(*fighter);
+    EXPECT_TRUE(loadout->losted());
+    EXPECT_EQ(follow->followingObject.get(), nullptr);
+    EXPECT_FALSE(gun->enabled());
+    EXPECT_EQ(loadout->exploDir(), glm::vec2(1, 0));
+    EXPECT_EQ(loadout->exploSpeed(), 1);
+    // Speed 1 falling by 0.5 a second: 0.75 in the first second, 1 in all.
+    StepSeconds(1);
+    EXPECT_NEAR(striker->transform().position().x, x0 + 0.75f, 0.02f);
+    EXPECT_NEAR(loadout->exploSpeed(), 0.5f, 1e-4f);
+    StepSeconds(2);
+    EXPECT_NEAR(striker->transform().position().x, x0 + 1.0f, 0.02f);
+    EXPECT_EQ(loadout->exploSpeed(), 0);
+
+    engine::GameObject* newRoot = tw->CreateGameObject("Player Root");
+    FighterBase* revived = MakeFighter(*newRoot);
+    loadout->OnPlayerReclaimed(*revived);
+    EXPECT_FALSE(loadout->losted());
+    EXPECT_EQ(follow->followingObject.get(), &revived->gameObject());
+    EXPECT_EQ(striker->parent(), newRoot);
+    EXPECT_TRUE(gun->enabled());
+    const float x = striker->transform().position().x;
+    tw.Step();
+    EXPECT_NE(striker->transform().position().x, x) << "it flies back instead of drifting";
+}
+
+TEST_F(LoadoutLife, WhenTheFighterLeavesTheLoadoutMayLeaveThePlayableRectangle) {
+    auto* modifier = striker->AddComponent<CommonPositionModifier>();
+    modifier->stayInPlayableRect = true;
+    loadout->OnFighterLeave(*fighter);
+    EXPECT_FALSE(modifier->stayInPlayableRect);
+}
+
+TEST_F(LoadoutLife, ADismissedLoadoutSpinsOffAlongItsUpAxisAndGoesThreeSecondsLater) {
+    const engine::Ref<engine::GameObject> dismissed(striker);
+    loadout->EquipUIDismiss();
+    EXPECT_TRUE(loadout->dismissed);
+    EXPECT_EQ(striker->parent(), nullptr);
+    EXPECT_FALSE(follow->enabled());
+    EXPECT_EQ(std::abs(loadout->rotatDir()), 1);
+    const glm::vec3 start = striker->transform().position();
+    StepSeconds(0.5f);
+    const float turned = striker->transform().eulerZ(); // in [0, 360)
+    EXPECT_NEAR(std::min(turned, 360 - turned), 30, 1) << "60 degrees a second";
+    EXPECT_GT(glm::distance(striker->transform().position(), start), 2.0f)
+        << "4 a second, speeding up by 30";
+    StepSeconds(2.4f);
+    EXPECT_NE(dismissed.get(), nullptr);
+    StepSeconds(0.2f);
+    EXPECT_EQ(dismissed.get(), nullptr);
+}
+
+TEST_F(LoadoutLife, ALevelUpPlaysTheUpgradeEffectOnTheLoadoutsObject) {
+    auto effect = tw->CreateDetached("Upgrade");
+    effect->SetActive(false);
+    loadout->ingameUpgradeEffect = effect.get();
+    engine::GameObject* holder = tw->CreateGameObject("Body");
+    holder->transform().SetParent(&striker->transform());
+    loadout->loadoutObj = holder;
+    loadout->SetLevel(2);
+    loadout->LevelUp();
+    loadout->LevelUp(0.2f);
+    EXPECT_FLOAT_EQ(loadout->Level(), 3.2f);
+    ASSERT_EQ(holder->children().size(), 2u);
+    EXPECT_TRUE(holder->children().front()->activeSelf());
+}
+
+TEST(SocketLookups, FindSocketsByNameInContainerOrderAndPlaceThemInTheWorld) {
+    engine::test::TestWorld tw;
+    engine::GameObject* host = tw->CreateGameObject("Host");
+    host->transform().SetPosition({10, 5, 0});
+    host->transform().SetEulerZ(90);
+    auto* first = host->AddComponent<SocketContainer>();
+    first->sockets.Set("a", Socket("a", {1, 0, 0}, 0.5f, 30));
+    auto* second = host->AddComponent<SocketContainer>();
+    second->sockets.Set("a", Socket("a", {5, 5, 0}, 0, 0));
+    second->sockets.Set("b", Socket("b", {0, 2, 0}, 0, 0));
+
+    EXPECT_EQ(SocketContainer::GetSocket(host, "a"), first->sockets.Find("a"));
+    EXPECT_EQ(SocketContainer::GetSocket(host, "missing"), nullptr);
+    EXPECT_EQ(SocketContainer::GetAllSockets(host),
+              (std::vector<const Socket*>{first->sockets.Find("a"), second->sockets.Find("a"),
+                                          second->sockets.Find("b")}));
+    const auto near = [](glm::vec2 a, glm::vec2 b) { return glm::distance(a, b) < 1e-4f; };
+    struct Case {
+        const char* name;
+        glm::vec2 world;
+        glm::vec2 withOffset; // offset (0, 1, 0)
+    };
+    const Case cases[] = {
+        {"_object", {10, 5}, {9, 5}},
+        {"a", {10, 6}, {9, 6}},
+        {"b", {8, 5}, {7, 5}},
+        {"missing", {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(near(SocketContainer::GetSocketWorldPosition(host, c.name), c.world));
+        EXPECT_TRUE(near(SocketContainer::GetSocketWorldPositionWithOffset(host, c.name, {0, 1, 0}),
+                         c.withOffset));
+    }
+    const glm::mat4 identity(1.0f);
+    EXPECT_EQ(SocketContainer::GetSocketLocalMatrix(host, "missing"), identity);
+    EXPECT_EQ(SocketContainer::GetSocketLocalMatrix(host, "_object"), identity);
+    EXPECT_EQ(SocketContainer::GetSocketLocalToWorldMatrix(host, "missing"), identity);
+    EXPECT_EQ(SocketContainer::GetSocketLocalToWorldMatrix(host, "_object"),
+              host->transform().localToWorldMatrix());
+    // Socket "a": turned 30 degrees on the host's 90, at (10, 6).
+    const glm::mat4 a = SocketContainer::GetSocketLocalToWorldMatrix(host, "a");
+    EXPECT_TRUE(near(glm::vec2(a * glm::vec4(0, 0, 0, 1)), {10, 6}));
+    EXPECT_TRUE(near(glm::vec2(a * glm::vec4(0, 1, 0, 0)),
+                     {-std::sin(glm::radians(120.0f)), std::cos(glm::radians(120.0f))}));
 }
 
 struct BadRecord {
@@ -435,7 +625,8 @@ const BadRecord kBadRecords[] = {
       {"name", ""},
       {"hideFlags", 0}},
      "does not go into slot striker0"},
-    {"NoSuchSlot", {{"itemEquipments", {{"wings", {{"itemID", "shield_basic"}, {"slot", 42}}}}}},
+    {"NoSuchSlot",
+     {{"itemEquipments", {{"wings", {{"itemID", "shield_basic"}, {"slot", 42}}}}}},
      ""},
 };
 
