@@ -23,12 +23,12 @@ std::optional<std::string> FlownFighter(const Player& player) {
     return entry ? entry->itemID : std::nullopt;
 }
 
-std::map<std::string, std::string> FlownLoadouts(const Player& player) {
-    std::map<std::string, std::string> loadouts;
+std::vector<std::pair<std::string, std::string>> FlownLoadouts(const Player& player) {
+    std::vector<std::pair<std::string, std::string>> loadouts;
     if (const engine::GameObject* root = player.fighterRoot.get())
         engine::ForEachComponentBelow<Loadout>(*root, [&](const Loadout& loadout) {
-            loadouts[std::string(engine::EnumName(loadout.installedInSlot))] =
-                loadout.parentID.empty() ? loadout.itemID : loadout.parentID;
+            loadouts.emplace_back(engine::EnumName(loadout.installedInSlot),
+                                  loadout.parentID.empty() ? loadout.itemID : loadout.parentID);
         });
     return loadouts;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/level/LevelInfo.h"
@@ -29,10 +29,10 @@ struct RunSummary {
     std::optional<int> hits;
     std::optional<int> deaths;
     std::optional<std::int64_t> shotsFired;
-    // The first player's fighter and the loadouts installed on it now: slot name → the item id
-    // the save record names (a fighter variant's design).
+    // The first player's fighter and the loadouts installed on it now (those the LDP budget
+    // funded), slot name and the item id the save record names, in the fighter's tree order.
     std::optional<std::string> fighter;
-    std::optional<std::map<std::string, std::string>> loadout;
+    std::vector<std::pair<std::string, std::string>> loadout;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();

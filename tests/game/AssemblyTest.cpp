@@ -20,6 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/DataStore.h"
 #include "engine/lua/LuaHost.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "game/buffs/BuffContainer.h"
@@ -405,6 +406,26 @@ TEST_F(AssemblyTest, LuaLoadoutLevelsFollowTheInstalledLoadoutsInALevel) {
     const float after = gun->weaponProjectileInitialSetting.Damage.Eval(&striker->gameObject());
     EXPECT_FLOAT_EQ(before, 0.6f + 0.2f * 2);
     EXPECT_FLOAT_EQ(after, 0.6f + 0.2f * 2.2f);
+}
+
+TEST_F(AssemblyTest, TheHangarsDisplayShowsEveryEntryAtItsStartWithWeaponsOff) {
+    Boot();
+    // Over the budget and unowned alike: the display shows what the record names.
+    std::shared_ptr<Assembly> record = Record(
+        "phantom",
+        {{"striker_laser", ELoadoutSlot::striker0, 0}, {"shield_basic", ELoadoutSlot::shield, 9}},
+        0);
+    AssembleContext ctx;
+    ctx.equipPanel = true;
+    ctx.config.startLocation = {3, 4, 0};
+    ASSERT_TRUE(Assemblers(tw.world()).AssembleUsingAssembly(ctx, *record));
+    const Loadout* striker = InSlot(*ctx.root, ELoadoutSlot::striker0);
+    ASSERT_NE(striker, nullptr);
+    ASSERT_NE(InSlot(*ctx.root, ELoadoutSlot::shield), nullptr);
+    EXPECT_EQ(striker->transform().position(), glm::vec3(3, 4, 0));
+    EXPECT_FALSE(striker->GetComponent<WeaponBase>()->enabled());
+    EXPECT_EQ(striker->GetComponent<FollowingMovement>()->maxSpeed, 20);
+    EXPECT_NE(striker->GetComponent<engine::BoxCollider2D>(), nullptr);
 }
 
 // ---- Installed loadouts and sockets, on a bare world ------------------------------------------
