@@ -33,6 +33,8 @@
 #include "game/loadout/Assembly.h"
 #include "game/loadout/Loadout.h"
 #include "game/loadout/LoadoutContext.h"
+#include "game/loadout/LoadoutSizeController.h"
+#include "game/loadout/ObjectDependencies.h"
 #include "game/loadout/SocketContainer.h"
 #include "game/movement/CommonPositionModifier.h"
 #include "game/movement/FollowingMovement.h"
@@ -545,6 +547,31 @@ TEST_F(LoadoutLife, ALevelUpPlaysTheUpgradeEffectOnTheLoadoutsObject) {
     EXPECT_FLOAT_EQ(loadout->Level(), 3.2f);
     ASSERT_EQ(holder->children().size(), 2u);
     EXPECT_TRUE(holder->children().front()->activeSelf());
+}
+
+TEST_F(LoadoutLife, PartsListedAsDependenciesGoWithTheLoadout) {
+    engine::GameObject* trail = tw->CreateGameObject("Trail");
+    engine::GameObject* kept = tw->CreateGameObject("Kept");
+    const engine::Ref<engine::GameObject> trailRef(trail);
+    const engine::Ref<engine::GameObject> keptRef(kept);
+    striker->AddComponent<ObjectDependencies>()->children = {trail};
+    auto* lenient = kept->AddComponent<ObjectDependencies>();
+    lenient->killChildrenWhenDestroy = false;
+    lenient->children = {tw->CreateGameObject("Spared")};
+    tw->Destroy(striker);
+    tw->Destroy(kept);
+    tw.Frame();
+    EXPECT_EQ(trailRef.get(), nullptr);
+    EXPECT_NE(tw->Find("Spared"), nullptr);
+}
+
+TEST_F(LoadoutLife, TheSizeControllerScalesFromTheStartingScale) {
+    striker->transform().SetLocalScale({2, 3, 1});
+    auto* size = striker->AddComponent<LoadoutSizeController>();
+    size->sizeScale = FzFloatExprValue(1.5f);
+    tw.Frame();
+    EXPECT_EQ(striker->transform().localScale(), glm::vec3(3, 4.5f, 0));
+    EXPECT_EQ(size->currentSizeScale(), 1.5f);
 }
 
 TEST(SocketLookups, FindSocketsByNameInContainerOrderAndPlaceThemInTheWorld) {
