@@ -16,6 +16,7 @@
 #include "game/combat/ControllerBase.h"
 #include "game/combat/FighterBase.h"
 #include "game/core/GameManager.h"
+#include "game/core/RunSummary.h"
 #include "game/level/LevelInfo.h"
 #include "game/loadout/Assembly.h"
 #include "game/loadout/Loadout.h"
@@ -117,6 +118,12 @@ void Assemblers::AssembleEntry(AssembleContext& ctx, GameManager& manager, const
         if (engine::GameObject* fighter = ctx.fighter.get())
             if (FighterBase* base = fighter->GetComponent<FighterBase>())
                 base->fighterID = item.id;
+    if (instance && !ctx.equipPanel && !isEmpty) {
+        if (isFighter)
+            RunSummary::NoteFlownFighter(item.id, ctx.config.assembleLoadout);
+        else
+            RunSummary::NoteFlownLoadout(slot, item.id);
+    }
 }
 
 engine::GameObject* Assemblers::Assemble(AssembleContext& ctx, const engine::GameObject* prefab,

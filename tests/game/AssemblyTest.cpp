@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -29,6 +30,7 @@
 #include "game/combat/FighterBase.h"
 #include "game/combat/Player.h"
 #include "game/core/GameManager.h"
+#include "game/core/RunSummary.h"
 #include "game/loadout/Assemblers.h"
 #include "game/loadout/Assembly.h"
 #include "game/loadout/Loadout.h"
@@ -190,6 +192,11 @@ TEST_F(AssemblyTest, EveryFighterAssemblesWithItsMainWeaponAndLoadoutsThatFlyToT
         EXPECT_EQ(shield->Level(), 1);
         EXPECT_EQ(striker->Level(), 2);
         EXPECT_EQ(Loadouts(*root).size(), 2u);
+        // The run's summary names what flew, by the ids of the save record.
+        EXPECT_EQ(RunSummary::flown().fighter, fighter);
+        EXPECT_EQ(RunSummary::flown().loadout,
+                  (std::vector<std::pair<std::string, std::string>>{
+                      {"shield", "shield_basic"}, {"striker1", "striker_laser"}}));
 
         // They start below and fly in; the main weapon and the striker fire player shots.
         tw.Frames(180);
