@@ -284,8 +284,9 @@ TEST_F(AssemblyTest, TheLdpBudgetFundsEntriesInTheRecordsOrder) {
         EXPECT_EQ(assembled, c.assembled);
         for (const std::string& line : c.logged)
             EXPECT_TRUE(tw.log().Contains(line)) << line;
-        if (c.logged.empty())
+        if (c.logged.empty()) {
             EXPECT_FALSE(tw.log().Contains("not enough ldp"));
+        }
         tw->Destroy(ctx.root.get());
         tw.Frame();
         data().SetAssembly("taxi", std::make_shared<Assembly>());
@@ -653,8 +654,9 @@ TEST_P(BadSavedAssembly, WarnsFliesTheDefaultsAndKeepsWhatThePlayerHad) {
     EXPECT_NE(gm().GetPlayer(0)->GetFighter(), nullptr);
     EXPECT_TRUE(Loadouts(*root).empty());
     const bool unreadable = *c.warning == 0;
-    if (!unreadable)
+    if (!unreadable) {
         EXPECT_TRUE(tw.log().Contains(LogLevel::Warning, c.warning));
+    }
     // An unreadable file is set aside before the defaults apply; a readable one stays as it was.
     const std::filesystem::path aside = SaveLocation::DataFilePath().string() + ".corrupt";
     EXPECT_EQ(std::filesystem::exists(aside), unreadable);
