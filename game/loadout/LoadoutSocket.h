@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectMacros.h"
-#include "engine/log/EnumNames.h"
+#include "game/loadout/LoadoutSlot.h"
 
 namespace Vexa {
 
@@ -14,24 +14,11 @@ namespace Vexa {
 class LoadoutSocket : public engine::Component {
     ENGINE_OBJECT(LoadoutSocket)
 public:
-    enum class Type : int {
-        rescurer = 0,
-        thruster = 1,
-        repairDrones = 2,
-        shield = 3,
-        cargo = 4,
-        striker0 = 5,
-        striker1 = 6,
-        magnet = 7,
-    };
-
     glm::vec2 offset{0.0f};
-    // JSON "socketType": a component's "type" key names its component type.
-    Type socketType = Type::rescurer;
+    // The slot (never `fighter`). JSON "socketType": a component's "type" key names its
+    // component type.
+    ELoadoutSlot socketType = ELoadoutSlot::rescurer;
     float guardingRadius = 0;
 };
-
-ENGINE_ENUM_NAMES(LoadoutSocket::Type, rescurer, thruster, repairDrones, shield, cargo, striker0,
-                  striker1, magnet);
 
 } // namespace Vexa
