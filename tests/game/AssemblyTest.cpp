@@ -25,6 +25,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "game/buffs/BuffContainer.h"
+#include "game/combat/ControllerBase.h"
 #include "game/combat/DamageOnColide.h"
 #include "game/combat/EnemyBase.h"
 #include "game/combat/FighterBase.h"
@@ -141,11 +142,16 @@ protected:
                     shot->GetComponent<DamageOnColide>()->damageInfo.baseDamage.Eval(nullptr));
         return damages;
     }
-    static void FireAll(const engine::GameObject& root) {
+    // Starts every weapon under `root` as a held fire button would, with the player's
+    // controller (which would stop them without input) taken away.
+    void FireAll(const engine::GameObject& root) {
+        std::vector<ControllerBase*> controllers;
+        if (const engine::GameObject* player = gm().GetPlayer(0)->fighterRoot.get())
+            engine::ForEachComponentBelow<ControllerBase>(
+                *player, [&](ControllerBase& c) { controllers.push_back(&c); });
+        for (ControllerBase* controller : controllers)
+            tw->DestroyImmediate(controller);
         engine::ForEachComponentBelow<WeaponBase>(root, [](WeaponBase& w) { w.FireStart(); });
-    }
-    std::string SavedText() const {
-        return engine::ReadFileText(SaveLocation::DataFilePath()).value_or("");
     }
 
     // Before the world: its objects may save as they go away.
