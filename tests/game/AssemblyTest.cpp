@@ -20,6 +20,7 @@
 #include "engine/core/ForEachComponentBelow.h"
 #include "engine/core/Transform.h"
 #include "engine/data/DataStore.h"
+#include "engine/data/Reflect.h"
 #include "engine/lua/LuaHost.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -29,6 +30,7 @@
 #include "game/combat/DamageOnColide.h"
 #include "game/combat/EnemyBase.h"
 #include "game/combat/FighterBase.h"
+#include "game/combat/IDeadAware.h"
 #include "game/combat/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/RunSummary.h"
@@ -57,6 +59,18 @@ namespace Vexa {
 namespace {
 
 using engine::LogLevel;
+
+// Counts the deaths by a killing blow of the object it sits on.
+class DeathCount : public engine::Behaviour, public IDeadAware {
+    ENGINE_OBJECT(DeathCount)
+public:
+    int* killed = nullptr;
+    void OnDead(DeadCause cause) override {
+        if (killed && cause == DeadCause::killed)
+            ++*killed;
+    }
+};
+ENGINE_REFLECT(DeathCount, engine::Behaviour, r) {}
 
 struct Entry {
     std::string item;
@@ -361,9 +375,11 @@ TEST_F(AssemblyTest, TheMainWeaponKillsAnEnemyInFrontOfTheFighter) {
     enemy->AddComponent<engine::CircleCollider2D>()->SetIsTrigger(true);
     auto* target = enemy->AddComponent<EnemyBase>();
     target->initialHP = FzFloatExprValue(3.0f);
+    int killed = 0;
+    enemy->AddComponent<DeathCount>()->killed = &killed;
     FireAll(*Fighter().weaponNode);
     tw.Frames(60);
-    EXPECT_TRUE(target->isDead);
+    EXPECT_EQ(killed, 1);
 }
 
 TEST_F(AssemblyTest, ContextAwareValuesReadTheLevelOfTheSlotTheyAreEvaluatedFor) {
