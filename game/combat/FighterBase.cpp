@@ -174,8 +174,8 @@ void FighterBase::CinematicMode() {
         world().Destroy(controller);
     if (engine::Animator* animator = GetComponent<engine::Animator>())
         animator->Play(kLeaveState, 0);
-    // Installed loadouts are told that the fighter leaves once they have an exit of their own;
-    // until then they stay in place and go with the fighter when the exit ends.
+    for (Loadout* loadout : GetAllLoadouts())
+        loadout->OnFighterLeave(*this);
 }
 
 void FighterBase::FixedUpdate() {
@@ -261,8 +261,10 @@ void FighterBase::OnTriggerEnter2D(engine::Collider2D& other) {
 void FighterBase::Dead(DeadCause cause) {
     if (isDead)
         return;
-    // Installed loadouts are told of the death, and lost wingmen stashed for a resurrection,
-    // once loadouts have an in-play side.
+    // Installed loadouts drift away; stashing them as lost wingmen for a resurrection waits
+    // for the wingmen's own bookkeeping.
+    for (Loadout* loadout : GetAllLoadouts())
+        loadout->OnPlayerDead(*this);
     ++LevelStatistics::Instance().playerDeaths;
     DropPowerUpPackage();
     GameManager* manager = GameManager::Instance;

@@ -1,5 +1,7 @@
 #include "game/core/RunSummary.h"
 
+#include "engine/log/EnumNames.h"
+
 #include "game/core/GameManager.h"
 #include "game/core/LevelDesc.h"
 #include "game/level/LevelInfo.h"
@@ -7,6 +9,30 @@
 #include "game/persistence/GameDataModel.h"
 
 namespace Vexa {
+
+namespace {
+
+RunSummary::Flown& FlownRecord() {
+    static RunSummary::Flown flown;
+    return flown;
+}
+
+} // namespace
+
+void RunSummary::NoteFlownFighter(std::string_view fighterID, bool withLoadouts) {
+    Flown& flown = FlownRecord();
+    flown.fighter = std::string(fighterID);
+    if (withLoadouts)
+        flown.loadout.clear();
+}
+
+void RunSummary::NoteFlownLoadout(ELoadoutSlot slot, std::string_view itemID) {
+    FlownRecord().loadout.emplace_back(engine::EnumName(slot), itemID);
+}
+
+const RunSummary::Flown& RunSummary::flown() {
+    return FlownRecord();
+}
 
 RunSummary RunSummary::Collect() {
     RunSummary summary;
@@ -31,6 +57,8 @@ RunSummary RunSummary::Collect() {
     summary.bossKilled = statistics.bossCoreSpawned;
     summary.bossCores = statistics.bossCoreKilled;
     summary.kills = statistics.enemyKilled;
+    summary.fighter = flown().fighter;
+    summary.loadout = flown().loadout;
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     summary.score = LevelStatistics::Instance().baseScore *
