@@ -12,11 +12,11 @@
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/buffs/BuffContainer.h"
 #include "game/combat/DamageOnColide.h"
 #include "game/combat/GamePlayObjectBase.h"
 #include "game/core/GameManager.h"
-#include "game/effects/GamePlayCamera.h"
 #include "game/level/LevelStatistics.h"
 #include "game/level/WeaponEventListener.h"
 #include "game/loadout/SocketContainer.h"
@@ -97,7 +97,14 @@ ENGINE_REFLECT(WeaponBase, engine::Behaviour, r) {
         .Field("barrelSocketOwner", &WeaponBase::barrelSocketOwner)
         .Field("fullyCoolDown", &WeaponBase::fullyCoolDown)
         .Field("eventListener", &WeaponBase::eventListener)
-        .Field("weaponName", &WeaponBase::weaponName);
+        .Field("weaponName", &WeaponBase::weaponName)
+        .Field("charingEffect", &WeaponBase::charingEffect)
+        .Field("chargingEffectSocketName", &WeaponBase::chargingEffectSocketName)
+        .Field("bindChargingEffectToSocket", &WeaponBase::bindChargingEffectToSocket)
+        .Field("fireEffect", &WeaponBase::fireEffect)
+        .Field("attachFireEffect", &WeaponBase::attachFireEffect)
+        .Field("spawnFireEffectPerShot", &WeaponBase::spawnFireEffectPerShot)
+        .Field("particleTweaker", &WeaponBase::particleTweaker);
 }
 
 namespace {
@@ -132,6 +139,10 @@ std::string_view Trim(std::string_view s) {
 float WeaponBase::FireRate() const {
     auto* self = const_cast<engine::GameObject*>(&gameObject());
     return BuffContainer::Evaluate(BuffContainer::GetBuffContainer(self), "firerate", _firerate);
+}
+
+void WeaponBase::Awake() {
+    PreCacheFireEffect();
 }
 
 void WeaponBase::Start() {
@@ -214,31 +225,15 @@ void WeaponBase::SetWeaponState(WeaponState state) {
 void WeaponBase::SetFiringState(FiringState state) {
     if (state == firingState_)
         return;
-    if (state == FiringState::charging)
+    if (state == FiringState::charging) {
         StartChargeEffect();
-    else
+    } else {
         StopChargeEffect();
+        if (!spawnFireEffectPerShot)
+            if (engine::ParticleSystem* effect = cachedFireEffect.get())
+                effect->Play();
+    }
     firingState_ = state;
-}
-
-void WeaponBase::SetChargeShaking(bool shaking) {
-    if (shakeWhileCharing)
-        if (auto* nudge = GetComponent<PositionNudge>())
-            nudge->shaking = shaking;
-    if (shakeSocketOwnerWhileCharing)
-        if (engine::GameObject* host = barrelSocketOwner.get())
-            if (auto* nudge = host->GetComponent<PositionNudge>())
-                nudge->shaking = shaking;
-}
-
-void WeaponBase::StartChargeEffect() {
-    SetChargeShaking(true);
-    engine::Audio::PostEvent(chargingStartAudioEvent, &gameObject());
-}
-
-void WeaponBase::StopChargeEffect() {
-    SetChargeShaking(false);
-    engine::Audio::PostEvent(chargingStopAudioEvent, &gameObject());
 }
 
 void WeaponBase::FireStart() {
@@ -247,6 +242,10 @@ void WeaponBase::FireStart() {
 }
 
 void WeaponBase::FireEnd() {
+    // Emission ends; the particles already out live on.
+    if (!spawnFireEffectPerShot)
+        if (engine::ParticleSystem* effect = cachedFireEffect.get())
+            effect->Stop();
     if (firingState_ == FiringState::charging)
         StopChargeEffect();
     weaponState_ = WeaponState::idle;
@@ -360,11 +359,6 @@ float WeaponBase::SweepAngle() const {
     return start + (end - start) * t;
 }
 
-void WeaponBase::FireShake() {
-    if (!fireShakeDesc.empty())
-        GamePlayCamera::ShakeCamera(fireShakeDesc);
-}
-
 void WeaponBase::ShootProjectiles() {
     engine::Audio::PostEvent(fireAudioEvent, &gameObject());
     FireShake();
@@ -463,6 +457,8 @@ void WeaponBase::ShootProjectileFromBarrel(int barrelIndex) {
             continue;
         PlaceProjectile(*shot, barrel, position, angle, UpRotated(angle));
     }
+    if (spawnFireEffectPerShot && fireEffect)
+        PlayShotFireEffect(barrelIndex);
 }
 
 void WeaponBase::PlaceProjectile(engine::GameObject& shot, const Barrel& barrel,

@@ -1,10 +1,12 @@
-// The bouncing throw: its first heading, the way home when it ends, and an owner that is gone.
+// The bouncing throw: its first heading (towards an aim that may be brought to its target first),
+// the way home when it ends, and an owner that is gone.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/movement/MovementComponent.h"
+#include "game/weapons/ObjectFinder.h"
 #include "game/weapons/Toss.h"
 #include "tests/support/TestWorld.h"
 
@@ -55,6 +57,28 @@ TEST_F(TossTest, AThrowHeadsForItsAimOrStraightDownWhenTheAimIsOnIt) {
         EXPECT_NEAR(toss->direction().y, c.heading.y, 1e-4f);
         EXPECT_EQ(mover->GetTargetSpeed(), 20.0f);
     }
+}
+
+TEST_F(TossTest, AnAimWithAFinderIsBroughtToItsTargetWhenTheThrowStarts) {
+    auto* finder = aim->AddComponent<ObjectFinder>();
+    finder->targetTag = "Boss";
+    aim->transform().SetPosition({0, 9, 0});
+
+    // Nothing carries the tag: the aim stays where it is.
+    toss->SetTossing(true);
+    EXPECT_EQ(aim->transform().position(), glm::vec3(0, 9, 0));
+    EXPECT_NEAR(toss->direction().y, 1, 1e-4f);
+
+    GameObject* boss = tw->CreateGameObject("Boss");
+    boss->SetTag("Boss");
+    boss->transform().SetPosition({3, 1, 0});
+    toss->SetTossing(false);
+    blade->transform().SetPosition({0, -3, 0});
+    toss->SetTossing(true);
+    EXPECT_EQ(finder->found(), boss);
+    EXPECT_EQ(aim->transform().position(), glm::vec3(3, 1, 0));
+    EXPECT_NEAR(toss->direction().x, 0.6f, 1e-4f);
+    EXPECT_NEAR(toss->direction().y, 0.8f, 1e-4f);
 }
 
 TEST_F(TossTest, AnEndedThrowFliesHomeAndDocks) {
