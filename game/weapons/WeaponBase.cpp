@@ -19,6 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/level/LevelStatistics.h"
 #include "game/level/WeaponEventListener.h"
+#include "game/loadout/LoadoutContext.h"
 #include "game/loadout/SocketContainer.h"
 #include "game/movement/MovementComponent.h"
 #include "game/movement/PositionNudge.h"
@@ -519,10 +520,27 @@ engine::GameObject* WeaponBase::SpawnProjectile() {
     // The manager forgets its pools when a level loads; a weapon that outlived that asks anew.
     if (pool_ && pool_->isCleared())
         RegisterProjectilePool();
+    engine::GameObject* shot = nullptr;
     if (pool_)
-        return pool_->GetObjectFromPoolDefered();
-    const engine::GameObject* shot = projectile.get();
-    return shot ? world().Instantiate(*shot) : nullptr;
+        shot = pool_->GetObjectFromPoolDefered();
+    else if (const engine::GameObject* original = projectile.get())
+        shot = world().Instantiate(*original);
+    if (shot)
+        HandSlotTo(*shot);
+    return shot;
+}
+
+void WeaponBase::HandSlotTo(engine::GameObject& shot) {
+    const auto* own = GetComponent<LoadoutContext>();
+    if (!own)
+        return;
+    // A member list: its capacity stays, so a shot costs no allocation.
+    slotContexts_.clear();
+    shot.GetComponentsInChildren(slotContexts_, true);
+    for (LoadoutContext* context : slotContexts_)
+        if (context->autoSlot)
+            context->slot = own->slot;
+    slotContexts_.clear();
 }
 
 } // namespace Vexa

@@ -25,6 +25,7 @@ class Transform;
 
 namespace Vexa {
 
+class LoadoutContext;
 class ObjectPool;
 
 // One muzzle of a weapon: a socket of the socket host and the burst it fires from there.
@@ -202,8 +203,12 @@ protected:
     virtual void ModifyProjectile(engine::GameObject& /*projectile*/) {}
     virtual Barrel& ModifyBarrel(Barrel& barrel) { return barrel; }
     virtual void FireShake();
-    // A projectile from the template's pool (taken without completing it) or a fresh copy.
+    // A projectile from the template's pool (taken without completing it) or a fresh copy,
+    // with the weapon's loadout slot handed to it.
     virtual engine::GameObject* SpawnProjectile();
+    // When the weapon works for a loadout slot, the contexts of `shot` and its children that
+    // take their slot from their weapon get it.
+    void HandSlotTo(engine::GameObject& shot);
 
 private:
     // Heat, overheating and the patterns as at start.
@@ -254,6 +259,7 @@ private:
     engine::Ref<engine::ParticleSystem> chargingEffect_;
     // Per-shot muzzle effects made so far; a finished one plays again instead of a new copy.
     std::vector<engine::Ref<engine::ParticleSystem>> shotEffects_;
+    std::vector<LoadoutContext*> slotContexts_;
     engine::ObjectId framesHost_{};
     // The enemy layers, looked up once (names are not compared while firing).
     static constexpr int kLayerUnknown = -2;

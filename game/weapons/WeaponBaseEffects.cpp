@@ -51,7 +51,8 @@ engine::ParticleSystem* WeaponBase::ChargeEffect() {
     engine::ParticleSystem* effect = world().Instantiate(*original, &transform());
     if (!effect)
         return nullptr;
-    if (const Socket* socket = SocketContainer::GetSocket(&gameObject(), chargingEffectSocketName)) {
+    if (const Socket* socket =
+            SocketContainer::GetSocket(&gameObject(), chargingEffectSocketName)) {
         effect->transform().SetLocalPosition(socket->position);
         effect->transform().SetLocalEulerZ(socket->rotation);
     } else {

@@ -1,7 +1,8 @@
-// Weapons: the geometry of a volley, firing patterns, heat, charge, sweep, and weapon scripts
-// taking the timing over.
+// Weapons: the geometry of a volley, firing patterns, heat, charge, sweep, weapon scripts taking
+// the timing over, and the loadout slot handed to what a weapon spawns.
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "game/loadout/LoadoutContext.h"
+#include "game/script/ExprSlotResolver.h"
+#include "game/script/LuaMaster.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponControl.h"
 #include "tests/support/TestWorld.h"
@@ -311,6 +315,65 @@ TEST_F(WeaponBaseTest, SweepModesRunTheirAnglesBetweenTheLimits) {
         }
         EXPECT_NEAR(weapon->SweepAngle(), c.angle, 1e-2f);
     }
+}
+
+std::optional<ELoadoutSlot> ContextSlot(const GameObject& object) {
+    if (const auto* context = object.GetComponent<LoadoutContext>())
+        return context->slot;
+    return std::nullopt;
+}
+
+TEST_F(WeaponBaseTest, AWeaponHandsItsLoadoutSlotToTheContextsOfWhatItSpawns) {
+    // The bullet's root and one child take their weapon's slot; another child keeps its own.
+    auto* rootContext = bullet->AddComponent<LoadoutContext>();
+    rootContext->autoSlot = true;
+    GameObject* trail = tw->CreateGameObject("Trail");
+    trail->transform().SetParent(&bullet->transform());
+    trail->AddComponent<LoadoutContext>()->autoSlot = true;
+    GameObject* fixed = tw->CreateGameObject("Fixed");
+    fixed->transform().SetParent(&bullet->transform());
+    fixed->AddComponent<LoadoutContext>()->slot = ELoadoutSlot::shield;
+
+    struct Case {
+        const char* name;
+        std::optional<ELoadoutSlot> weaponSlot;
+        ELoadoutSlot expected;
+    };
+    const Case cases[] = {
+        {"a striker's bullets work for the striker", ELoadoutSlot::striker1,
+         ELoadoutSlot::striker1},
+        {"a weapon of no slot hands nothing", std::nullopt, ELoadoutSlot::fighter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingWeapon* weapon = NewWeapon();
+        if (c.weaponSlot)
+            weapon->gameObject().AddComponent<LoadoutContext>()->slot = *c.weaponSlot;
+        tw.Step();
+        weapon->ShootProjectiles();
+        GameObject* shot = weapon->lastProjectile.get();
+        ASSERT_NE(shot, nullptr);
+        const std::vector<GameObject*> parts{shot, shot->children()[0].get(),
+                                             shot->children()[1].get()};
+        EXPECT_EQ(ContextSlot(*parts[0]), c.expected);
+        EXPECT_EQ(ContextSlot(*parts[1]), c.expected);
+        EXPECT_EQ(ContextSlot(*parts[2]), ELoadoutSlot::shield);
+    }
+
+    // A slot-aware value evaluated for the bullet sees the striker's slot.
+    tw->CreateGameObject("Lua")->AddComponent<LuaMaster>();
+    const ExprSlotResolver::Function previous = ExprSlotResolver::installed();
+    ExprSlotResolver::Install(ContextSlot);
+    FzFloatExprValue value;
+    value.SetExpr("return context_loadoutSlot == 'context_slot_striker1' and 7 or 1");
+    value.useSimpleValue = false;
+    value.useContext = true;
+    RecordingWeapon* striker = NewWeapon();
+    striker->gameObject().AddComponent<LoadoutContext>()->slot = ELoadoutSlot::striker1;
+    tw.Step();
+    striker->ShootProjectiles();
+    EXPECT_EQ(value.Eval(striker->lastProjectile.get()), 7);
+    ExprSlotResolver::Install(previous);
 }
 
 } // namespace
