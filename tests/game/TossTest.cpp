@@ -106,5 +106,21 @@ TEST_F(TossTest, AThrowWhoseOwnerIsGoneSteersForNothing) {
     EXPECT_EQ(mover->destination, destination) << "no home to steer for";
 }
 
+TEST_F(TossTest, AnOwnerGoneWhileTheThrowFliesHomeLeavesItAtRestWhereHomeWas) {
+    aim->transform().SetPosition({0, 5, 0});
+    toss->SetTossing(true);
+    tw.Steps(20);
+    toss->SetTossing(false);
+    mover->SetTargetSpeed(5);
+    tw.Steps(2);
+    const glm::vec3 home = owner->transform().position();
+    tw->DestroyImmediate(owner);
+    tw.Steps(300);
+    EXPECT_EQ(blade->transform().parent(), nullptr);
+    EXPECT_FALSE(toss->Tossing());
+    EXPECT_EQ(mover->speed, 0.0f);
+    EXPECT_EQ(blade->transform().position(), home);
+}
+
 } // namespace
 } // namespace Vexa

@@ -129,7 +129,8 @@ TEST_F(WeaponEffectsTest, TheMuzzleEffectIsCachedOrMadePerShotWithTheTweaksAppli
     });
     ParticleSystem* effect = cached->cachedFireEffect.get();
     ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(TempFireEffects(cached->gameObject()), std::vector<GameObject*>{&effect->gameObject()});
+    EXPECT_EQ(TempFireEffects(cached->gameObject()),
+              std::vector<GameObject*>{&effect->gameObject()});
     EXPECT_EQ(effect->transform().localPosition(), glm::vec3(-0.3f, 0.2f, 0));
     EXPECT_FLOAT_EQ(effect->startSizeMultiplier, 6);
     EXPECT_FLOAT_EQ(effect->rateOverTimeMultiplier, 0.5f);
