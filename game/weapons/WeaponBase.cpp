@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include <glm/geometric.hpp>
@@ -105,7 +107,8 @@ ENGINE_REFLECT(WeaponBase, engine::Behaviour, r) {
         .Field("fireEffect", &WeaponBase::fireEffect)
         .Field("attachFireEffect", &WeaponBase::attachFireEffect)
         .Field("spawnFireEffectPerShot", &WeaponBase::spawnFireEffectPerShot)
-        .Field("particleTweaker", &WeaponBase::particleTweaker);
+        .Field("particleTweaker", &WeaponBase::particleTweaker)
+        .AfterRead(&WeaponBase::CheckFiringPatterns);
 }
 
 namespace {
@@ -180,35 +183,51 @@ void WeaponBase::ParseFiringPattern() {
         firingPatterns.emplace_back("-1");
     for (const std::string& text : firingPatterns) {
         std::vector<int>& pattern = parsedPatterns_.emplace_back();
-        const std::string_view whole = Trim(text);
-        if (whole.empty() || whole == "-1") {
-            for (int i = 0; i < static_cast<int>(barrels.size()); ++i)
-                pattern.push_back(i);
-            continue;
-        }
-        if (whole == "x" || whole == "X")
-            continue;
-        std::string_view rest = whole;
-        while (true) {
-            const std::size_t comma = rest.find(',');
-            const std::string_view piece = Trim(rest.substr(0, comma));
-            int index = 0;
-            const auto [end, error] =
-                std::from_chars(piece.data(), piece.data() + piece.size(), index);
-            if (piece.empty() || error != std::errc{} || end != piece.data() + piece.size()) {
-                // The patterns read so far stay; the broken one fires nothing.
-                engine::Log::Error("[weapon] {0}: firing pattern \"{1}\" has \"{2}\", not a "
-                                   "barrel index",
-                                   weaponName, text, piece);
-                pattern.clear();
-                return;
-            }
-            pattern.push_back(index);
-            if (comma == std::string_view::npos)
-                break;
-            rest.remove_prefix(comma + 1);
+        if (const std::optional<std::string_view> bad = ParsePatternText(text, pattern)) {
+            // The patterns read so far stay; the broken one fires nothing.
+            engine::Log::Error("[weapon] {0}: firing pattern \"{1}\" has \"{2}\", not a "
+                               "barrel index",
+                               weaponName, text, *bad);
+            pattern.clear();
+            return;
         }
     }
+}
+
+std::optional<std::string_view> WeaponBase::ParsePatternText(std::string_view text,
+                                                             std::vector<int>& pattern) const {
+    const std::string_view whole = Trim(text);
+    if (whole.empty() || whole == "-1") {
+        for (int i = 0; i < static_cast<int>(barrels.size()); ++i)
+            pattern.push_back(i);
+        return std::nullopt;
+    }
+    if (whole == "x" || whole == "X")
+        return std::nullopt;
+    std::string_view rest = whole;
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view piece = Trim(rest.substr(0, comma));
+        int index = 0;
+        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), index);
+        if (piece.empty() || error != std::errc{} || end != piece.data() + piece.size())
+            return piece;
+        pattern.push_back(index);
+        if (comma == std::string_view::npos)
+            return std::nullopt;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+void WeaponBase::CheckFiringPatterns(engine::LoadContext& ctx) {
+    std::vector<int> pattern;
+    for (std::size_t i = 0; i < firingPatterns.size(); ++i)
+        if (const std::optional<std::string_view> bad =
+                ParsePatternText(firingPatterns[i], pattern)) {
+            auto field = ctx.Push("firingPatterns");
+            auto at = ctx.Push(i);
+            ctx.Fail("\"" + std::string(*bad) + "\" is not a barrel index");
+        }
 }
 
 void WeaponBase::SetWeaponState(WeaponState state) {

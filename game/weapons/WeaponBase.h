@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -20,6 +22,7 @@
 #include "game/weapons/WeaponControl.h"
 
 namespace engine {
+class LoadContext;
 class Transform;
 } // namespace engine
 
@@ -190,6 +193,8 @@ public:
     // Removes the muzzle effects left attached to the weapon.
     void OnPooled() override;
     void OnUnpooled() override;
+    // Data check: every firing pattern text parses.
+    void CheckFiringPatterns(engine::LoadContext& ctx);
 
 protected:
     void Awake() override;
@@ -214,6 +219,9 @@ private:
     // Heat, overheating and the patterns as at start.
     void ResetForUse();
     void ParseFiringPattern();
+    // Appends the barrel indexes of one pattern text; the piece that is not an index, if any.
+    std::optional<std::string_view> ParsePatternText(std::string_view text,
+                                                     std::vector<int>& pattern) const;
     void ShootProjectileFromBarrel(int barrelIndex);
     void PlaceProjectile(engine::GameObject& shot, const Barrel& barrel, const glm::vec3& position,
                          float angle, const glm::vec2& direction);

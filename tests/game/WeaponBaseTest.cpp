@@ -16,6 +16,7 @@
 #include "game/script/LuaMaster.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponControl.h"
+#include "tests/support/BoundCases.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -315,6 +316,24 @@ TEST_F(WeaponBaseTest, SweepModesRunTheirAnglesBetweenTheLimits) {
         }
         EXPECT_NEAR(weapon->SweepAngle(), c.angle, 1e-2f);
     }
+}
+
+TEST(WeaponData, ABrokenFiringPatternIsRefusedWithItsFileAndPlace) {
+    const engine::test::BoundCase cases[] = {
+        {"patterns that parse", R"("components": [{"type": "WeaponBase", "barrels": [{}, {}],
+              "firingPatterns": ["0, 1", "x", "-1", "", "1,1,0"]}])",
+         engine::test::BoundOutcome::Accepted},
+        {"a word where a barrel index goes",
+         R"("components": [{"type": "WeaponBase", "firingPatterns": ["0", "1,two"]}])",
+         engine::test::BoundOutcome::Error,
+         "scenes/probe.json: /objects/0/components/0/firingPatterns/1: \"two\" is not a barrel "
+         "index"},
+        {"a dangling comma", R"("components": [{"type": "WeaponBase", "firingPatterns": ["0,"]}])",
+         engine::test::BoundOutcome::Error,
+         "scenes/probe.json: /objects/0/components/0/firingPatterns/0: \"\" is not a barrel "
+         "index"},
+    };
+    engine::test::ExpectBoundCases(cases);
 }
 
 std::optional<ELoadoutSlot> ContextSlot(const GameObject& object) {
