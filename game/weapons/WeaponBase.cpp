@@ -535,13 +535,17 @@ void WeaponBase::PlaceProjectile(engine::GameObject& shot, const Barrel& barrel,
     }
 }
 
-engine::GameObject* WeaponBase::SpawnProjectile() {
+ObjectPool* WeaponBase::GetProjectilePool() {
     // The manager forgets its pools when a level loads; a weapon that outlived that asks anew.
     if (pool_ && pool_->isCleared())
         RegisterProjectilePool();
+    return pool_.get();
+}
+
+engine::GameObject* WeaponBase::SpawnProjectile() {
     engine::GameObject* shot = nullptr;
-    if (pool_)
-        shot = pool_->GetObjectFromPoolDefered();
+    if (ObjectPool* pool = GetProjectilePool())
+        shot = pool->GetObjectFromPoolDefered();
     else if (const engine::GameObject* original = projectile.get())
         shot = world().Instantiate(*original);
     if (shot)

@@ -189,6 +189,8 @@ public:
     bool IsEnemyWeapon() const;
     // Hook for loadout weapons.
     virtual void OnEquiped() {}
+    // The pool of the projectile template when it is pooled (the game manager's), else null.
+    virtual ObjectPool* GetProjectilePool();
 
     // Removes the muzzle effects left attached to the weapon.
     void OnPooled() override;

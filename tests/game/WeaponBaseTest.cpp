@@ -11,9 +11,13 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "game/core/GameManager.h"
 #include "game/loadout/LoadoutContext.h"
+#include "game/pool/ObjectPool.h"
+#include "game/pool/ObjectPoolManager.h"
 #include "game/script/ExprSlotResolver.h"
 #include "game/script/LuaMaster.h"
+#include "game/weapons/ProjectileBase.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponControl.h"
 #include "tests/support/BoundCases.h"
@@ -316,6 +320,49 @@ TEST_F(WeaponBaseTest, SweepModesRunTheirAnglesBetweenTheLimits) {
         }
         EXPECT_NEAR(weapon->SweepAngle(), c.angle, 1e-2f);
     }
+}
+
+TEST_F(WeaponBaseTest, ProjectilesComeFromTheManagersPoolWhichIsAskedAnewAfterAClear) {
+    // The game manager as far as weapons read it: its pool manager.
+    struct ManagerScope {
+        GameManager manager;
+        ManagerScope() { GameManager::Instance = &manager; }
+        ~ManagerScope() {
+            if (GameManager::Instance == &manager)
+                GameManager::Instance = nullptr;
+        }
+    } scope;
+    GameManager& manager = scope.manager;
+    manager.poolManager = tw->CreateGameObject("Pools")->AddComponent<ObjectPoolManager>();
+    bullet->AddComponent<SimpleProjectile>();
+    GameObject* plain = tw->CreateGameObject("Plain");
+    plain->SetActive(false);
+
+    RecordingWeapon* weapon = NewWeapon();
+    RecordingWeapon* unpooled = NewWeapon();
+    unpooled->projectile = plain;
+    tw.Step();
+    ObjectPool* pool = weapon->GetProjectilePool();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool, manager.poolManager->GetPool(bullet).get());
+    EXPECT_EQ(unpooled->GetProjectilePool(), nullptr) << "a root that cannot be pooled";
+
+    weapon->ShootProjectiles();
+    unpooled->ShootProjectiles();
+    GameObject* shot = weapon->lastProjectile.get();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(shot->activeSelf());
+    EXPECT_EQ(shot->GetComponent<SimpleProjectile>()->GetPool(), pool);
+    ASSERT_NE(unpooled->lastProjectile.get(), nullptr) << "a plain copy instead";
+    EXPECT_TRUE(unpooled->lastProjectile->activeSelf());
+
+    // A level load clears the manager's pools; the weapon registers its template again.
+    manager.poolManager->Clear();
+    ObjectPool* renewed = weapon->GetProjectilePool();
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_FALSE(renewed->isCleared());
+    weapon->ShootProjectiles();
+    EXPECT_EQ(weapon->lastProjectile->GetComponent<SimpleProjectile>()->GetPool(), renewed);
 }
 
 TEST(WeaponData, ABrokenFiringPatternIsRefusedWithItsFileAndPlace) {
