@@ -1,6 +1,8 @@
 // What a weapon shows besides its projectiles: the charge effect on its socket and the shaking it
-// passes on, and the muzzle effect, cached or one per barrel shot, with the weapon's tweaks.
+// passes on, and the muzzle effect, cached or one per barrel shot, with the weapon's tweaks; both
+// named in data as templates.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,12 +11,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/DataStore.h"
 #include "engine/data/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/level/EventPropagation.h"
 #include "game/loadout/SocketContainer.h"
 #include "game/movement/PositionNudge.h"
 #include "game/weapons/WeaponBase.h"
+#include "tests/support/TempDataRoot.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -170,6 +174,45 @@ TEST_F(WeaponEffectsTest, TheMuzzleEffectIsCachedOrMadePerShotWithTheTweaksAppli
     perShot->OnPooled();
     tw.Step();
     EXPECT_TRUE(TempFireEffects(perShot->gameObject()).empty());
+}
+
+TEST(WeaponEffectsData, EffectTemplatesNamedInDataAreTheObjectsAGunPlays) {
+    engine::test::TestWorld tw;
+    engine::test::TempDataRoot root;
+    const std::filesystem::path project = engine::test::TestWorld::DataRoot() / "project";
+    std::filesystem::create_directories(root.path() / "project");
+    for (const char* file : {"layers.json", "tags.json"})
+        std::filesystem::copy_file(project / file, root.path() / "project" / file);
+    root.Write("project/scenes.json", R"({"scenes": {"Range": "scenes/range.json"}})");
+    root.Write(
+        "templates/effects/glow.json",
+        R"({"name": "Glow", "components": [{"type": "ParticleSystem", "rateOverTime": 30}]})");
+    root.Write("templates/effects/flash.json",
+               R"({"name": "Flash", "components": [{"type": "ParticleSystem", "startSize": 1}]})");
+    root.Write("scenes/range.json", R"({"objects": [{"name": "Gun", "components": [{
+        "type": "WeaponBase", "barrels": [{}], "chargingTime": 0.2,
+        "charingEffect": {"template": "effects/glow", "component": "ParticleSystem"},
+        "fireEffect": {"template": "effects/flash", "component": "ParticleSystem"},
+        "particleTweaker": {"startSize": 2.5}}]}]})");
+    engine::DataStore store(tw.world(), root.path());
+    store.LoadProject();
+    for (auto& object : store.BuildScene(tw.world(), "Range"))
+        tw->Attach(std::move(object));
+    auto* weapon = tw->Find("Gun")->GetComponent<WeaponBase>();
+    ASSERT_NE(weapon, nullptr);
+
+    ParticleSystem* flash = weapon->cachedFireEffect.get();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->gameObject().name(), "Flash(Clone)_TempFireEffect");
+    EXPECT_FLOAT_EQ(flash->startSizeMultiplier, 2.5f);
+    weapon->FireStart();
+    ParticleSystem* glow = weapon->chargingEffectInstance();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->gameObject().name(), "Glow(Clone)");
+    EXPECT_FLOAT_EQ(glow->rateOverTime, 30);
+    EXPECT_NE(&glow->gameObject(), store.Template("effects/glow")) << "a copy, not the template";
+    tw.Steps(20);
+    EXPECT_TRUE(flash->isEmitting()) << "the muzzle effect plays once the charge is over";
 }
 
 } // namespace
