@@ -113,6 +113,8 @@ ENGINE_REFLECT(WeaponBase, engine::Behaviour, r) {
 
 namespace {
 
+constexpr std::string_view kPlayerTag = "Player";
+
 float FixedNow(const engine::World& w) {
     return static_cast<float>(w.time().fixedTime);
 }
@@ -496,7 +498,7 @@ void WeaponBase::PlaceProjectile(engine::GameObject& shot, const Barrel& barrel,
                          : angle;
     glm::vec2 heading = direction;
     if (projectileLookAtPlayer)
-        if (const engine::GameObject* player = w.FindWithTag("Player")) {
+        if (const engine::GameObject* player = PlayerToFace()) {
             glm::vec2 d = glm::vec2(player->transform().position()) - glm::vec2(position);
             if (glm::length(d) > 1e-5f) {
                 d = glm::normalize(d);
@@ -533,6 +535,17 @@ void WeaponBase::PlaceProjectile(engine::GameObject& shot, const Barrel& barrel,
         mover->acceleration.simpleValue = k * setting.Acceleration.Eval(nullptr);
         mover->speed = k * setting.Speed.Eval(nullptr);
     }
+}
+
+const engine::GameObject* WeaponBase::PlayerToFace() {
+    // Kept while it stays the active "Player", so an aimed volley searches no tag index.
+    const engine::GameObject* player = player_.get();
+    if (!player || !player->activeInHierarchy() || !player->CompareTag(kPlayerTag)) {
+        engine::GameObject* found = world().FindWithTag(kPlayerTag);
+        player_ = found;
+        player = found;
+    }
+    return player;
 }
 
 ObjectPool* WeaponBase::GetProjectilePool() {

@@ -228,6 +228,8 @@ private:
     void PlaceProjectile(engine::GameObject& shot, const Barrel& barrel, const glm::vec3& position,
                          float angle, const glm::vec2& direction);
     void ApplyRecoil();
+    // The object tagged "Player" that aimed projectiles turn to, or null.
+    const engine::GameObject* PlayerToFace();
     // The charge shakes the weapon's or the host's nudge component, when asked to.
     void SetChargeShaking(bool shaking);
     void StartChargeEffect();
@@ -270,6 +272,7 @@ private:
     // Per-shot muzzle effects made so far; a finished one plays again instead of a new copy.
     std::vector<engine::Ref<engine::ParticleSystem>> shotEffects_;
     std::vector<LoadoutContext*> slotContexts_;
+    engine::Ref<engine::GameObject> player_;
     engine::ObjectId framesHost_{};
     // The enemy layers, looked up once (names are not compared while firing).
     static constexpr int kLayerUnknown = -2;

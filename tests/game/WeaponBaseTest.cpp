@@ -2,9 +2,11 @@
 // the timing over, and the loadout slot handed to what a weapon spawns.
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "game/core/GameManager.h"
 #include "game/loadout/LoadoutContext.h"
+#include "game/movement/MovementComponent.h"
 #include "game/pool/ObjectPool.h"
 #include "game/pool/ObjectPoolManager.h"
 #include "game/script/ExprSlotResolver.h"
@@ -363,6 +366,69 @@ TEST_F(WeaponBaseTest, ProjectilesComeFromTheManagersPoolWhichIsAskedAnewAfterAC
     EXPECT_FALSE(renewed->isCleared());
     weapon->ShootProjectiles();
     EXPECT_EQ(weapon->lastProjectile->GetComponent<SimpleProjectile>()->GetPool(), renewed);
+}
+
+TEST_F(WeaponBaseTest, AimedProjectilesTurnToWhicheverPlayerThereIsNow) {
+    bullet->AddComponent<MovementComponent>();
+    RecordingWeapon* weapon = NewWeapon();
+    weapon->projectileLookAtPlayer = true;
+    weapon->barrels[0].burst = 3;
+    weapon->barrels[0].burstCone = 30;
+    tw.Step();
+    const auto player = [this](glm::vec3 at) {
+        GameObject* p = tw->CreateGameObject("Fighter");
+        p->SetTag("Player");
+        p->transform().SetPosition(at);
+        return p;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        // Every shot of the burst: its rotation and heading.
+        float angle;
+        glm::vec2 heading;
+    };
+    GameObject* first = nullptr;
+    const Case cases[] = {
+        {"no player: the fan as it is", [] {}, 0, {0, 0}},
+        {"towards the player",
+         [&] {
+             first = player({3, 4, 0});
+         },
+         -36.8699f,
+         {0.6f, 0.8f}},
+        {"the player moved",
+         [&] {
+             first->transform().SetPosition({-4, 0, 0});
+         },
+         90,
+         {-1, 0}},
+        {"that player gone, another one there",
+         [&] {
+             tw->DestroyImmediate(first);
+             player({0, -2, 0});
+         },
+         180,
+         {0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        weapon->shots.clear();
+        weapon->ShootProjectiles();
+        ASSERT_EQ(weapon->shots.size(), 3u);
+        if (c.heading == glm::vec2(0, 0)) {
+            EXPECT_NEAR(Wrapped(weapon->shots[0].angle), -10, 1e-3f);
+            continue;
+        }
+        for (const RecordingWeapon::Shot& shot : weapon->shots)
+            EXPECT_NEAR(Wrapped(shot.angle), Wrapped(c.angle), 1e-3f);
+        const auto* mover = weapon->lastProjectile->GetComponent<MovementComponent>();
+        const glm::vec2 heading = glm::normalize(glm::vec2(mover->destination));
+        EXPECT_NEAR(heading.x, c.heading.x, 1e-4f);
+        EXPECT_NEAR(heading.y, c.heading.y, 1e-4f);
+    }
 }
 
 TEST(WeaponData, ABrokenFiringPatternIsRefusedWithItsFileAndPlace) {
