@@ -356,8 +356,10 @@ void BM_Whole(benchmark::State& state) {
         game.Step();
         ++steps;
     }
+    // Read before the totals' first look-up, which makes their entry.
+    const long long allocations = bench::allocations.load() - allocationsBefore;
     Totals& t = gTotals["whole/" + std::to_string(n)];
-    t.allocations += bench::allocations.load() - allocationsBefore;
+    t.allocations += allocations;
     t.hits += stats.shotsFired - firedBefore;
     t.steps += steps;
     t.live += game.LiveBullets();
