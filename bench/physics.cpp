@@ -1,15 +1,18 @@
-// One physics step with N transform-moved trigger projectiles against 200 enemies and a fighter:
-// (a) a bare Box2D world holding the same bodies as sensors, (b) the engine's trigger layer
-// (Physics2D inside World::Tick), (c) the game's step as far as it exists: shots dealing damage
-// through DamageOnColide to GamePlayObjectBase targets, shots that hit going back to their pool.
-// Prints ms per step, the ratios to (a), and the engine's heap allocations per step.
+// One physics step with N trigger projectiles against 200 enemies and a fighter: (a) a bare Box2D
+// world holding the same bodies as sensors moved by SetTransform, (b) the engine's trigger layer
+// (Physics2D inside World::Tick) with the shots moved from outside, (c) the whole game step with
+// the game's own weapons, bullet template, pools, movers, enemies and damage (see WholeGame).
+// Prints ms per step, the ratios to (a), and the heap allocations per step.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
@@ -17,20 +20,29 @@
 
 #include <box2d/box2d.h>
 
+#include "app/Services.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/DataRoot.h"
 #include "bench/support/RunTimes.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/DataStore.h"
 #include "engine/data/Reflect.h"
+#include "engine/log/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "game/combat/DamageOnColide.h"
+#include "game/combat/EnemyBase.h"
 #include "game/combat/GamePlayObjectBase.h"
-#include "game/pool/IPoolableObject.h"
+#include "game/core/GameManager.h"
+#include "game/level/LevelInfo.h"
+#include "game/level/LevelSectionInfo.h"
+#include "game/level/LevelStatistics.h"
 #include "game/pool/ObjectPool.h"
 #include "game/pool/ObjectPoolManager.h"
+#include "game/weapons/ProjectileBase.h"
+#include "game/weapons/WeaponBase.h"
 
 namespace {
 
@@ -42,29 +54,9 @@ public:
     static inline long long hits = 0;
 };
 
-// A pooled shot: goes back to its pool on its first hit; the bench takes it out again.
-class PooledShot : public engine::Behaviour, public Vexa::IPoolableObject {
-    ENGINE_OBJECT(PooledShot)
-public:
-    bool PoolingEnabled() const override { return true; }
-    void SetPoolingEnabled(bool) override {}
-    Vexa::ObjectPool* GetPool() const override { return pool_.get(); }
-    void SetPool(std::shared_ptr<Vexa::ObjectPool> pool) override { pool_ = std::move(pool); }
-    void OnTriggerEnter2D(engine::Collider2D&) override {
-        ++hits;
-        spent = true;
-    }
-    bool spent = false;
-    static inline long long hits = 0;
-
-private:
-    std::shared_ptr<Vexa::ObjectPool> pool_;
-};
-
 } // namespace
 
 ENGINE_REFLECT(HitCounter, engine::Behaviour, r) {}
-ENGINE_REFLECT(PooledShot, engine::Behaviour, r) {}
 
 namespace {
 
@@ -107,6 +99,9 @@ struct Totals {
     long long hits = 0;
     long long steps = 0;
     long long allocations = 0;
+    // (c): bullets in flight at the end of each run, and the runs.
+    long long live = 0;
+    int runs = 0;
 };
 std::map<std::string, Totals> gTotals;
 
@@ -172,94 +167,205 @@ void BM_Engine(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(engine::Physics2D::Get()->contactCount());
 }
 
-// The game's step as far as the game has it: DamageOnColide on every shot (enter and stay),
-// GamePlayObjectBase on every enemy (circles and boxes) and on the fighter, and shots that hit
-// going back to their pool, taken out again at the bottom of the screen.
-void BM_Whole(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const Layout layout = MakeLayout(n);
-    engine::World world;
-    InstallPhysics(world);
+// (c) The whole game step with the game's own pieces. 200 drones of the real enemy template
+// (hit points raised so that none dies and every step is alike) shoot aimed bullets at the
+// fighter through their weapon scripts; kGuns WeaponBase guns along the bottom fire sweeping fans
+// of the real bullet template upwards on the player's projectile layer. Every bullet comes from
+// the pool manager's pool, moves with its MovementComponent, lives and leaves the play area as a
+// SimpleProjectile, meets its targets through the trigger layer, deals damage through its
+// DamageOnColide and goes back to its pool, from which the guns take it again. The warm-up tunes
+// the guns' bullet lifetime until about N bullets are in flight.
+constexpr int kGuns = 50;
+constexpr float kGunRate = 10;
+constexpr float kGunBulletSpeed = 3;
+constexpr float kHuge = 1e12f;
+constexpr int kWholeSteps = 200;
 
-    auto target = [&](const char* name, b2Vec2 at, int layer) {
-        engine::GameObject* o = world.CreateGameObject(name);
-        o->SetLayer(layer);
-        o->transform().SetPosition({at.x, at.y, 0});
-        auto* hp = o->AddComponent<Vexa::GamePlayObjectBase>();
-        hp->initialHP = Vexa::FzFloatExprValue{1e12f}; // never dies: every step is alike
-        hp->maxHP = Vexa::FzFloatExprValue{1e12f};
-        return o;
-    };
-    for (std::size_t i = 0; i < layout.enemies.size(); ++i) {
-        engine::GameObject* o = target("Enemy", layout.enemies[i], kEnemyLayer);
-        if (i % 2 == 0) {
-            auto* c = o->AddComponent<engine::CircleCollider2D>();
-            c->SetRadius(kEnemyRadius);
-            c->SetIsTrigger(true);
-        } else {
-            auto* c = o->AddComponent<engine::BoxCollider2D>();
-            c->SetSize({2 * kEnemyRadius, 2 * kEnemyRadius});
-            c->SetIsTrigger(true);
-        }
+class WholeGame {
+public:
+    explicit WholeGame(const Layout& layout) {
+        Vexa::InstallServices(world_, Vexa::ServiceOptions{.headless = true}, bench::DataRoot());
+        store_.LoadProject();
+        world_.time().fixedDeltaTime = kDt;
+        MakeLevel();
+        // Only the pool manager of the game manager is read on this path.
+        manager_.poolManager =
+            world_.CreateGameObject("GameManager")->AddComponent<Vexa::ObjectPoolManager>();
+        Vexa::GameManager::Instance = &manager_;
+        MakeFighter();
+        MakeDrones(layout);
+        MakeGuns();
     }
-    {
-        engine::GameObject* fighter = target("Fighter", {0, 1}, kFighterLayer);
+    WholeGame(const WholeGame&) = delete;
+    WholeGame& operator=(const WholeGame&) = delete;
+    ~WholeGame() {
+        if (Vexa::GameManager::Instance == &manager_)
+            Vexa::GameManager::Instance = nullptr;
+    }
+
+    engine::World& world() { return world_; }
+    void Step() { world_.Tick(kDt); }
+
+    int LiveEnemies() {
+        enemies_.clear();
+        world_.FindObjectsOfType(enemies_);
+        return static_cast<int>(enemies_.size());
+    }
+
+    int LiveBullets() {
+        live_.clear();
+        world_.FindObjectsOfType(live_);
+        return static_cast<int>(live_.size());
+    }
+
+    // Runs the guns until about `target` bullets are in flight: a burst that needs a lifetime
+    // of about two seconds, then the lifetime scaled by target / live, each round long enough
+    // for the count to settle; at the end every pool and list has its working size.
+    void TuneTo(int target) {
+        for (Vexa::WeaponBase* gun : guns_)
+            gun->barrels[0].burst = static_cast<float>(std::max(1, target / 800));
+        float life = 2;
+        for (int round = 0; round < 5; ++round) {
+            SetLife(life);
+            const int steps = 100 + static_cast<int>(life / kDt);
+            for (int i = 0; i < steps; ++i)
+                Step();
+            long long live = 0;
+            for (int i = 0; i < 10; ++i) {
+                Step();
+                live += LiveBullets();
+            }
+            const float ratio = static_cast<float>(target) / std::max(1.0f, live / 10.0f);
+            life = std::clamp(life * ratio, 0.2f, 12.0f);
+        }
+        SetLife(life);
+        int peak = 0;
+        for (int i = 0; i < 100 + static_cast<int>(life / kDt); ++i) {
+            Step();
+            peak = std::max(peak, LiveBullets());
+        }
+        // As a level sizes its pools: room for the peak and a margin, so that the timed steps
+        // meet no expansion.
+        if (std::shared_ptr<Vexa::ObjectPool> pool = manager_.poolManager->GetPool(bullet_))
+            pool->PreAlloc(peak + peak / 4 + 100);
+        for (int i = 0; i < 50; ++i)
+            Step();
+    }
+
+private:
+    void MakeLevel() {
+        Vexa::LevelInfo* info = Vexa::LevelInfo::Instance();
+        auto section = world_.CreateDetached("Section");
+        auto* s = section->AddComponent<Vexa::LevelSectionInfo>();
+        s->height = 100000;
+        s->playableWidth = kWidth;
+        s->playableHeight = kHeight;
+        world_.Attach(std::move(section));
+        // The view stands still (a key object held from progress 0): the play area stays
+        // [-kWidth/2, kWidth/2] x [0, kHeight] and the enemies in it.
+        info->progressKeyGameObject.emplace_back(&info->gameObject());
+        info->pauseProgressTarget = 0;
+    }
+
+    void MakeFighter() {
+        engine::GameObject* fighter = world_.CreateGameObject("Fighter");
+        fighter->SetTag("Player");
+        fighter->SetLayer(world_.settings().NameToLayer("Player"));
+        fighter->transform().SetPosition({0, 1, 0});
+        auto* body = fighter->AddComponent<Vexa::GamePlayObjectBase>();
+        body->initialHP = Vexa::FzFloatExprValue{kHuge};
+        body->maxHP = Vexa::FzFloatExprValue{kHuge};
         auto* c = fighter->AddComponent<engine::CircleCollider2D>();
         c->SetRadius(kFighterRadius);
         c->SetIsTrigger(true);
     }
 
-    auto tmpl = world.CreateDetached("Shot");
-    tmpl->SetLayer(kShotLayer);
-    auto* collider = tmpl->AddComponent<engine::CircleCollider2D>();
-    collider->SetRadius(kShotRadius);
-    collider->SetIsTrigger(true);
-    tmpl->AddComponent<Vexa::DamageOnColide>()->damageInfo.baseDamage =
-        Vexa::FzFloatExprValue{1.0f};
-    tmpl->AddComponent<PooledShot>();
-    auto* manager = world.CreateGameObject("GameManager")->AddComponent<Vexa::ObjectPoolManager>();
-    std::shared_ptr<Vexa::ObjectPool> pool = manager->GetPool(tmpl.get());
-    pool->PreAlloc(n + n / 2);
-    const glm::quat upright(1, 0, 0, 0);
-    std::vector<engine::GameObject*> shots;
-    for (b2Vec2 p : layout.shots)
-        shots.push_back(pool->GetObjectFromPool({p.x, p.y, 0}, upright));
-    world.time().fixedDeltaTime = kDt;
+    void MakeDrones(const Layout& layout) {
+        engine::GameObject* drone = Require("levels/common/drone");
+        auto* body = drone->GetComponent<Vexa::GamePlayObjectBase>();
+        body->initialHP = Vexa::FzFloatExprValue{kHuge};
+        body->maxHP = Vexa::FzFloatExprValue{kHuge};
+        body->lifeSpan = Vexa::FzFloatExprValue{kHuge};
+        const glm::quat upright(1, 0, 0, 0);
+        for (b2Vec2 p : layout.enemies)
+            world_.Instantiate(*drone, {p.x, p.y, 0}, upright);
+    }
 
-    long long returned = 0;
-    auto step = [&] {
-        for (engine::GameObject* o : shots) {
-            engine::Transform& t = o->transform();
-            glm::vec3 p = t.localPosition();
-            p.y = Advance(p.y);
-            t.SetLocalPosition(p);
+    void MakeGuns() {
+        engine::GameObject* bullet = bullet_ = Require("projectiles/enemy_bullet");
+        const int layer = world_.settings().NameToLayer("PlayerProjectile");
+        for (int i = 0; i < kGuns; ++i) {
+            engine::GameObject* o = world_.CreateGameObject("Gun");
+            const float x =
+                -kWidth / 2 + 0.2f + (kWidth - 0.4f) * static_cast<float>(i) / (kGuns - 1);
+            o->transform().SetPosition({x, 0.3f, 0});
+            auto* gun = o->AddComponent<Vexa::WeaponBase>();
+            gun->projectile = bullet;
+            gun->projectileLayer = layer;
+            gun->SetFireRate(kGunRate);
+            Vexa::WeaponBarrel& barrel = gun->barrels.emplace_back();
+            barrel.burst = 4;
+            barrel.burstCone = 100;
+            barrel.randomInitialSpread = 6;
+            gun->sweep = true;
+            gun->sweepMode = Vexa::WeaponBase::SweepMode::TickTock;
+            gun->sweepStart = -20;
+            gun->sweepEnd = 20;
+            gun->sweepSpeed = 40;
+            Vexa::ProjectileInitialSetting& shot = gun->weaponProjectileInitialSetting;
+            shot.Damage = 1;
+            shot.Speed = kGunBulletSpeed;
+            shot.TargetSpeed = kGunBulletSpeed;
+            gun->FireStart();
+            guns_.push_back(gun);
         }
-        world.Tick(kDt);
-        for (engine::GameObject*& o : shots) {
-            auto* shot = o->GetComponent<PooledShot>();
-            if (!shot->spent)
-                continue;
-            shot->spent = false;
-            const glm::vec3 at = o->transform().position();
-            pool->ReturnObjectToPool(o);
-            o = pool->GetObjectFromPool({at.x, 0, 0}, upright);
-            ++returned;
+    }
+
+    void SetLife(float seconds) {
+        for (Vexa::WeaponBase* gun : guns_)
+            gun->weaponProjectileInitialSetting.LifeSpan = seconds;
+    }
+
+    engine::GameObject* Require(const char* path) {
+        engine::GameObject* t = store_.Template(path);
+        if (!t) {
+            std::fprintf(stderr, "templates/%s.json: not loaded\n", path);
+            std::exit(1);
         }
-    };
-    for (int i = 0; i < 100; ++i)
-        step();
-    PooledShot::hits = 0;
-    returned = 0;
+        return t;
+    }
+
+    engine::World world_;
+    engine::DataStore store_{world_, bench::DataRoot()};
+    Vexa::GameManager manager_;
+    std::vector<Vexa::WeaponBase*> guns_;
+    engine::GameObject* bullet_ = nullptr;
+    std::vector<Vexa::SimpleProjectile*> live_;
+    std::vector<Vexa::EnemyBase*> enemies_;
+};
+
+void BM_Whole(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    WholeGame game(MakeLayout(0));
+    game.TuneTo(n);
+    Vexa::LevelStatistics& stats = Vexa::LevelStatistics::Instance();
+    const std::int64_t firedBefore = stats.shotsFired;
     const long long allocationsBefore = bench::allocations.load();
     long long steps = 0;
     for (auto _ : state) {
-        step();
+        game.Step();
         ++steps;
     }
+    // Read before the totals' first look-up, which makes their entry.
+    const long long allocations = bench::allocations.load() - allocationsBefore;
     Totals& t = gTotals["whole/" + std::to_string(n)];
-    t.allocations += bench::allocations.load() - allocationsBefore;
-    t.hits += returned;
+    t.allocations += allocations;
+    t.hits += stats.shotsFired - firedBefore;
     t.steps += steps;
+    t.live += game.LiveBullets();
+    ++t.runs;
+    state.counters["live"] = game.LiveBullets();
+    state.counters["enemies"] = game.LiveEnemies();
 }
 
 class CountingListener final : public b2ContactListener {
@@ -339,12 +445,20 @@ void BM_BareBox2DVelocity(benchmark::State& state) {
 
 BENCHMARK(BM_Engine)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareBox2D)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Whole)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Fixed iterations: every run tunes its world first, which costs more than the timed steps.
+BENCHMARK(BM_Whole)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(200)->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(BM_BareBox2DVelocity)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+std::string WholeRun(int n) {
+    return "BM_Whole/" + std::to_string(n) + "/iterations:" + std::to_string(kWholeSteps);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // As on the game's console: warnings and up (the weapon scripts log every action).
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     // Medians of interleaved repetitions unless the command line chooses: a busy machine slows
     // whichever run it meets, and interleaving spreads that over all of them.
     std::vector<char*> args(argv, argv + argc);
@@ -367,37 +481,46 @@ int main(int argc, char** argv) {
     std::printf(
         "\nOne physics step, N trigger projectiles moved every step, %d enemies, a fighter\n",
         kEnemies);
-    std::printf("%8s %10s %10s %10s %8s %8s %16s %16s %12s\n", "N", "(a) ms", "(b) ms", "(c) ms",
-                "b/a", "c/a", "allocs b/steps", "allocs c/steps", "hits b/a");
+    std::printf("%8s %10s %10s %10s %8s %8s %16s %16s %12s %12s\n", "N", "(a) ms", "(b) ms",
+                "(c) ms", "b/a", "c/a", "allocs b/steps", "allocs c/steps", "hits b/a", "(c) live");
     for (const int n : {1000, 5000, 10000}) {
         const std::string key = "/" + std::to_string(n);
         const double bare = reporter.Of("BM_BareBox2D" + key); // in the run's unit: ms
         const double trigger = reporter.Of("BM_Engine" + key);
-        const double whole = reporter.Of("BM_Whole" + key);
+        const double whole = reporter.Of(WholeRun(n));
         if (bare == 0)
             continue;
         const Totals& e = gTotals["engine" + key];
         const Totals& w = gTotals["whole" + key];
         const Totals& b = gTotals["bare" + key];
-        std::printf("%8d %10.3f %10.3f %10.3f %8.3f %8.3f %8lld/%-7lld %8lld/%-7lld %5.0f/%-5.0f\n",
-                    n, bare, trigger, whole, trigger / bare, whole / bare, e.allocations, e.steps,
-                    w.allocations, w.steps,
-                    e.steps ? static_cast<double>(e.hits) / e.steps / 2 : 0.0,
-                    b.steps ? static_cast<double>(b.hits) / b.steps : 0.0);
+        std::printf(
+            "%8d %10.3f %10.3f %10.3f %8.3f %8.3f %8lld/%-7lld %8lld/%-7lld %5.0f/%-5.0f "
+            "%12lld\n",
+            n, bare, trigger, whole, trigger / bare, whole / bare, e.allocations, e.steps,
+            w.allocations, w.steps, e.steps ? static_cast<double>(e.hits) / e.steps / 2 : 0.0,
+            b.steps ? static_cast<double>(b.hits) / b.steps : 0.0, w.runs ? w.live / w.runs : 0);
     }
     for (const int n : {1000, 5000, 10000}) {
         const std::string key = "/" + std::to_string(n);
         const double bare = reporter.Of("BM_BareBox2D" + key);
         if (bare > 0)
             std::printf("ratio N=%d trigger=%.3f whole=%.3f\n", n,
-                        reporter.Of("BM_Engine" + key) / bare,
-                        reporter.Of("BM_Whole" + key) / bare);
+                        reporter.Of("BM_Engine" + key) / bare, reporter.Of(WholeRun(n)) / bare);
+    }
+    for (const int n : {1000, 5000, 10000}) {
+        const Totals& w = gTotals["whole/" + std::to_string(n)];
+        if (w.steps > 0)
+            std::printf("allocations N=%d whole=%.3f per step (%lld in %lld steps), shots fired "
+                        "%.1f per step\n",
+                        n, static_cast<double>(w.allocations) / w.steps, w.allocations, w.steps,
+                        static_cast<double>(w.hits) / w.steps);
     }
     std::printf(
         "(a) bare Box2D, shots as sensors moved by SetTransform; (b) Physics2D in World::Tick;\n"
-        "(c) (b) plus DamageOnColide on the shots, GamePlayObjectBase on the targets and\n"
-        "spent shots back to their pool. allocs = heap allocations in the timed steps after\n"
-        "warm-up. hits = new contacts per step (a sanity check). BM_BareBox2DVelocity lets\n"
-        "Box2D integrate the shots itself, for reference.\n");
+        "(c) the game's step: WeaponBase guns and drone templates firing the bullet template\n"
+        "from its pool, movers, lifetimes, play-area checks, contacts, damage and spent\n"
+        "bullets back to their pool (live = bullets in flight at the end of a run). allocs =\n"
+        "heap allocations in the timed steps after warm-up. hits = new contacts per step (a\n"
+        "sanity check). BM_BareBox2DVelocity lets Box2D integrate the shots itself.\n");
     return 0;
 }

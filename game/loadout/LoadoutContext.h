@@ -8,12 +8,13 @@ namespace Vexa {
 
 // Marks the loadout slot of an object that is no Loadout itself (a striker's weapon, its
 // projectiles), so context-aware expression values evaluated for it read that slot's level. A
-// weapon hands its own slot down to the contexts below it that have `auto` set.
+// weapon hands its own slot to the contexts of what it spawns that have `auto` set (a striker's
+// bullets count as the striker's).
 // JSON fields: auto, slot.
 class LoadoutContext : public engine::Behaviour {
     ENGINE_OBJECT(LoadoutContext)
 public:
-    // Takes the slot of the weapon above it (JSON "auto"; `auto` is a keyword here).
+    // Takes the slot of the weapon that spawned the object (JSON "auto"; `auto` is a keyword).
     bool autoSlot = false;
     ELoadoutSlot slot = ELoadoutSlot::fighter;
 };

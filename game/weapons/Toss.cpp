@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "game/level/LevelInfo.h"
 #include "game/movement/MovementComponent.h"
+#include "game/weapons/ObjectFinder.h"
 
 namespace Vexa {
 
@@ -48,6 +49,10 @@ void Toss::SetTossing(bool tossing) {
 void Toss::StartToss() {
     transform().SetParent(nullptr);
     const glm::vec2 position(transform().position());
+    // An aim that follows something is brought to it first.
+    if (engine::GameObject* aim = chargeEnd.get())
+        if (auto* finder = aim->GetComponent<ObjectFinder>())
+            finder->UpdatePosition();
     if (randomInitialDirection) {
         const float a =
             glm::radians(world().random().Range(randomInitialAngleStart, randomInitialAngleEnd));

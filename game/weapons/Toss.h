@@ -21,7 +21,8 @@ class Toss : public engine::Behaviour {
     ENGINE_OBJECT(Toss)
 public:
     bool _tossing = false;
-    // The aim point of a throw without a random direction.
+    // The aim point of a throw without a random direction; an ObjectFinder on it places it
+    // when the throw starts.
     engine::Ref<engine::GameObject> chargeEnd;
     bool randomInitialDirection = false;
     // Degrees; 0 is straight up, positive angles turn clockwise.

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include <glm/geometric.hpp>
@@ -12,13 +14,14 @@
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/buffs/BuffContainer.h"
 #include "game/combat/DamageOnColide.h"
 #include "game/combat/GamePlayObjectBase.h"
 #include "game/core/GameManager.h"
-#include "game/effects/GamePlayCamera.h"
 #include "game/level/LevelStatistics.h"
 #include "game/level/WeaponEventListener.h"
+#include "game/loadout/LoadoutContext.h"
 #include "game/loadout/SocketContainer.h"
 #include "game/movement/MovementComponent.h"
 #include "game/movement/PositionNudge.h"
@@ -97,10 +100,20 @@ ENGINE_REFLECT(WeaponBase, engine::Behaviour, r) {
         .Field("barrelSocketOwner", &WeaponBase::barrelSocketOwner)
         .Field("fullyCoolDown", &WeaponBase::fullyCoolDown)
         .Field("eventListener", &WeaponBase::eventListener)
-        .Field("weaponName", &WeaponBase::weaponName);
+        .Field("weaponName", &WeaponBase::weaponName)
+        .Field("charingEffect", &WeaponBase::charingEffect)
+        .Field("chargingEffectSocketName", &WeaponBase::chargingEffectSocketName)
+        .Field("bindChargingEffectToSocket", &WeaponBase::bindChargingEffectToSocket)
+        .Field("fireEffect", &WeaponBase::fireEffect)
+        .Field("attachFireEffect", &WeaponBase::attachFireEffect)
+        .Field("spawnFireEffectPerShot", &WeaponBase::spawnFireEffectPerShot)
+        .Field("particleTweaker", &WeaponBase::particleTweaker)
+        .AfterRead(&WeaponBase::CheckFiringPatterns);
 }
 
 namespace {
+
+constexpr std::string_view kPlayerTag = "Player";
 
 float FixedNow(const engine::World& w) {
     return static_cast<float>(w.time().fixedTime);
@@ -132,6 +145,10 @@ std::string_view Trim(std::string_view s) {
 float WeaponBase::FireRate() const {
     auto* self = const_cast<engine::GameObject*>(&gameObject());
     return BuffContainer::Evaluate(BuffContainer::GetBuffContainer(self), "firerate", _firerate);
+}
+
+void WeaponBase::Awake() {
+    PreCacheFireEffect();
 }
 
 void WeaponBase::Start() {
@@ -168,35 +185,51 @@ void WeaponBase::ParseFiringPattern() {
         firingPatterns.emplace_back("-1");
     for (const std::string& text : firingPatterns) {
         std::vector<int>& pattern = parsedPatterns_.emplace_back();
-        const std::string_view whole = Trim(text);
-        if (whole.empty() || whole == "-1") {
-            for (int i = 0; i < static_cast<int>(barrels.size()); ++i)
-                pattern.push_back(i);
-            continue;
-        }
-        if (whole == "x" || whole == "X")
-            continue;
-        std::string_view rest = whole;
-        while (true) {
-            const std::size_t comma = rest.find(',');
-            const std::string_view piece = Trim(rest.substr(0, comma));
-            int index = 0;
-            const auto [end, error] =
-                std::from_chars(piece.data(), piece.data() + piece.size(), index);
-            if (piece.empty() || error != std::errc{} || end != piece.data() + piece.size()) {
-                // The patterns read so far stay; the broken one fires nothing.
-                engine::Log::Error("[weapon] {0}: firing pattern \"{1}\" has \"{2}\", not a "
-                                   "barrel index",
-                                   weaponName, text, piece);
-                pattern.clear();
-                return;
-            }
-            pattern.push_back(index);
-            if (comma == std::string_view::npos)
-                break;
-            rest.remove_prefix(comma + 1);
+        if (const std::optional<std::string_view> bad = ParsePatternText(text, pattern)) {
+            // The patterns read so far stay; the broken one fires nothing.
+            engine::Log::Error("[weapon] {0}: firing pattern \"{1}\" has \"{2}\", not a "
+                               "barrel index",
+                               weaponName, text, *bad);
+            pattern.clear();
+            return;
         }
     }
+}
+
+std::optional<std::string_view> WeaponBase::ParsePatternText(std::string_view text,
+                                                             std::vector<int>& pattern) const {
+    const std::string_view whole = Trim(text);
+    if (whole.empty() || whole == "-1") {
+        for (int i = 0; i < static_cast<int>(barrels.size()); ++i)
+            pattern.push_back(i);
+        return std::nullopt;
+    }
+    if (whole == "x" || whole == "X")
+        return std::nullopt;
+    std::string_view rest = whole;
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view piece = Trim(rest.substr(0, comma));
+        int index = 0;
+        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), index);
+        if (piece.empty() || error != std::errc{} || end != piece.data() + piece.size())
+            return piece;
+        pattern.push_back(index);
+        if (comma == std::string_view::npos)
+            return std::nullopt;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+void WeaponBase::CheckFiringPatterns(engine::LoadContext& ctx) {
+    std::vector<int> pattern;
+    for (std::size_t i = 0; i < firingPatterns.size(); ++i)
+        if (const std::optional<std::string_view> bad =
+                ParsePatternText(firingPatterns[i], pattern)) {
+            auto field = ctx.Push("firingPatterns");
+            auto at = ctx.Push(i);
+            ctx.Fail("\"" + std::string(*bad) + "\" is not a barrel index");
+        }
 }
 
 void WeaponBase::SetWeaponState(WeaponState state) {
@@ -214,31 +247,15 @@ void WeaponBase::SetWeaponState(WeaponState state) {
 void WeaponBase::SetFiringState(FiringState state) {
     if (state == firingState_)
         return;
-    if (state == FiringState::charging)
+    if (state == FiringState::charging) {
         StartChargeEffect();
-    else
+    } else {
         StopChargeEffect();
+        if (!spawnFireEffectPerShot)
+            if (engine::ParticleSystem* effect = cachedFireEffect.get())
+                effect->Play();
+    }
     firingState_ = state;
-}
-
-void WeaponBase::SetChargeShaking(bool shaking) {
-    if (shakeWhileCharing)
-        if (auto* nudge = GetComponent<PositionNudge>())
-            nudge->shaking = shaking;
-    if (shakeSocketOwnerWhileCharing)
-        if (engine::GameObject* host = barrelSocketOwner.get())
-            if (auto* nudge = host->GetComponent<PositionNudge>())
-                nudge->shaking = shaking;
-}
-
-void WeaponBase::StartChargeEffect() {
-    SetChargeShaking(true);
-    engine::Audio::PostEvent(chargingStartAudioEvent, &gameObject());
-}
-
-void WeaponBase::StopChargeEffect() {
-    SetChargeShaking(false);
-    engine::Audio::PostEvent(chargingStopAudioEvent, &gameObject());
 }
 
 void WeaponBase::FireStart() {
@@ -247,6 +264,10 @@ void WeaponBase::FireStart() {
 }
 
 void WeaponBase::FireEnd() {
+    // Emission ends; the particles already out live on.
+    if (!spawnFireEffectPerShot)
+        if (engine::ParticleSystem* effect = cachedFireEffect.get())
+            effect->Stop();
     if (firingState_ == FiringState::charging)
         StopChargeEffect();
     weaponState_ = WeaponState::idle;
@@ -360,11 +381,6 @@ float WeaponBase::SweepAngle() const {
     return start + (end - start) * t;
 }
 
-void WeaponBase::FireShake() {
-    if (!fireShakeDesc.empty())
-        GamePlayCamera::ShakeCamera(fireShakeDesc);
-}
-
 void WeaponBase::ShootProjectiles() {
     engine::Audio::PostEvent(fireAudioEvent, &gameObject());
     FireShake();
@@ -463,6 +479,8 @@ void WeaponBase::ShootProjectileFromBarrel(int barrelIndex) {
             continue;
         PlaceProjectile(*shot, barrel, position, angle, UpRotated(angle));
     }
+    if (spawnFireEffectPerShot && fireEffect)
+        PlayShotFireEffect(barrelIndex);
 }
 
 void WeaponBase::PlaceProjectile(engine::GameObject& shot, const Barrel& barrel,
@@ -480,7 +498,7 @@ void WeaponBase::PlaceProjectile(engine::GameObject& shot, const Barrel& barrel,
                          : angle;
     glm::vec2 heading = direction;
     if (projectileLookAtPlayer)
-        if (const engine::GameObject* player = w.FindWithTag("Player")) {
+        if (const engine::GameObject* player = PlayerToFace()) {
             glm::vec2 d = glm::vec2(player->transform().position()) - glm::vec2(position);
             if (glm::length(d) > 1e-5f) {
                 d = glm::normalize(d);
@@ -519,14 +537,46 @@ void WeaponBase::PlaceProjectile(engine::GameObject& shot, const Barrel& barrel,
     }
 }
 
-engine::GameObject* WeaponBase::SpawnProjectile() {
+const engine::GameObject* WeaponBase::PlayerToFace() {
+    // Kept while it stays the active "Player", so an aimed volley searches no tag index.
+    const engine::GameObject* player = player_.get();
+    if (!player || !player->activeInHierarchy() || !player->CompareTag(kPlayerTag)) {
+        engine::GameObject* found = world().FindWithTag(kPlayerTag);
+        player_ = found;
+        player = found;
+    }
+    return player;
+}
+
+ObjectPool* WeaponBase::GetProjectilePool() {
     // The manager forgets its pools when a level loads; a weapon that outlived that asks anew.
     if (pool_ && pool_->isCleared())
         RegisterProjectilePool();
-    if (pool_)
-        return pool_->GetObjectFromPoolDefered();
-    const engine::GameObject* shot = projectile.get();
-    return shot ? world().Instantiate(*shot) : nullptr;
+    return pool_.get();
+}
+
+engine::GameObject* WeaponBase::SpawnProjectile() {
+    engine::GameObject* shot = nullptr;
+    if (ObjectPool* pool = GetProjectilePool())
+        shot = pool->GetObjectFromPoolDefered();
+    else if (const engine::GameObject* original = projectile.get())
+        shot = world().Instantiate(*original);
+    if (shot)
+        HandSlotTo(*shot);
+    return shot;
+}
+
+void WeaponBase::HandSlotTo(engine::GameObject& shot) {
+    const auto* own = GetComponent<LoadoutContext>();
+    if (!own)
+        return;
+    // A member list: its capacity stays, so a shot costs no allocation.
+    slotContexts_.clear();
+    shot.GetComponentsInChildren(slotContexts_, true);
+    for (LoadoutContext* context : slotContexts_)
+        if (context->autoSlot)
+            context->slot = own->slot;
+    slotContexts_.clear();
 }
 
 } // namespace Vexa

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -12,13 +14,21 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/log/EnumNames.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/pool/IPoolAware.h"
 #include "game/script/FzExprValue.h"
+#include "game/weapons/ParticleTweaker.h"
 #include "game/weapons/ProjectileInitialSetting.h"
 #include "game/weapons/WeaponControl.h"
 
+namespace engine {
+class LoadContext;
+class Transform;
+} // namespace engine
+
 namespace Vexa {
 
+class LoadoutContext;
 class ObjectPool;
 
 // One muzzle of a weapon: a socket of the socket host and the burst it fires from there.
@@ -43,11 +53,10 @@ public:
 
 // Fires projectiles for every shooter: barrels on the sockets of a host, firing patterns that
 // pick the barrels of each volley, a buffable fire rate, heat with overheating, a charge phase,
-// an angular sweep and recoil. Driven from outside (events, enemies, weapon scripts, the
-// player's controller); each physics step it cools, counts its charge down, fires a volley when
-// allowed and advances its sweep.
-// JSON fields: see the registration in WeaponBase.cpp (the members below, `projectile` for the
-// template, `FireRate` for the base rate).
+// an angular sweep, recoil, and its charge and muzzle effects. Driven from outside (events,
+// enemies, weapon scripts, the player's controller); each physics step it cools, counts its charge
+// down, fires a volley when allowed and advances its sweep. JSON fields: see the registration in
+// WeaponBase.cpp (the members below, `projectile` for the template, `FireRate` for the base rate).
 class WeaponBase : public engine::Behaviour, public IPoolAware {
     ENGINE_OBJECT(WeaponBase)
 public:
@@ -127,6 +136,21 @@ public:
     // Picked out by name by events and weapon scripts; the object's name when empty.
     std::string weaponName;
 
+    // The charge effect, made on the first charge on the socket chargingEffectSocketName of the
+    // weapon's object and parented to the weapon.
+    engine::Ref<engine::ParticleSystem> charingEffect;
+    std::string chargingEffectSocketName;
+    // Template data.
+    bool bindChargingEffectToSocket = false;
+    // The muzzle effect: one effect made at creation on the first barrel and played while the
+    // weapon fires, or, with spawnFireEffectPerShot, one played per barrel shot.
+    engine::Ref<engine::ParticleSystem> fireEffect;
+    // Parent muzzle effects to the socket host (their names end in "_TempFireEffect").
+    bool attachFireEffect = true;
+    bool spawnFireEffectPerShot = false;
+    ParticleTweaker particleTweaker;
+    engine::Ref<engine::ParticleSystem> cachedFireEffect;
+
     // Base volleys per second (JSON "FireRate"); FireRate() applies the "firerate" buffs.
     float _firerate = 10;
     float FireRate() const;
@@ -141,6 +165,7 @@ public:
     float currentHeat() const { return currentHeat_; }
     bool overHeated() const { return overHeated_; }
     float chargingTimeRemain() const { return chargingTimeRemain_; }
+    engine::ParticleSystem* chargingEffectInstance() const { return chargingEffect_.get(); }
     // Parsed firing patterns: barrel indexes per volley.
     const std::vector<std::vector<int>>& parsedFiringPatterns() const { return parsedPatterns_; }
 
@@ -164,35 +189,61 @@ public:
     bool IsEnemyWeapon() const;
     // Hook for loadout weapons.
     virtual void OnEquiped() {}
+    // The pool of the projectile template when it is pooled (the game manager's), else null.
+    virtual ObjectPool* GetProjectilePool();
 
-    void OnPooled() override {}
+    // Removes the muzzle effects left attached to the weapon.
+    void OnPooled() override;
     void OnUnpooled() override;
+    // Data check: every firing pattern text parses.
+    void CheckFiringPatterns(engine::LoadContext& ctx);
 
 protected:
+    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     // Hooks for special weapons: change a projectile before it is activated, or a barrel before
     // it fires (in place).
     virtual void ModifyProjectile(engine::GameObject& /*projectile*/) {}
     virtual Barrel& ModifyBarrel(Barrel& barrel) { return barrel; }
     virtual void FireShake();
-    // A projectile from the template's pool (taken without completing it) or a fresh copy.
+    // A projectile from the template's pool (taken without completing it) or a fresh copy,
+    // with the weapon's loadout slot handed to it.
     virtual engine::GameObject* SpawnProjectile();
+    // When the weapon works for a loadout slot, the contexts of `shot` and its children that
+    // take their slot from their weapon get it.
+    void HandSlotTo(engine::GameObject& shot);
 
 private:
     // Heat, overheating and the patterns as at start.
     void ResetForUse();
     void ParseFiringPattern();
+    // Appends the barrel indexes of one pattern text; the piece that is not an index, if any.
+    std::optional<std::string_view> ParsePatternText(std::string_view text,
+                                                     std::vector<int>& pattern) const;
     void ShootProjectileFromBarrel(int barrelIndex);
     void PlaceProjectile(engine::GameObject& shot, const Barrel& barrel, const glm::vec3& position,
                          float angle, const glm::vec2& direction);
     void ApplyRecoil();
+    // The object tagged "Player" that aimed projectiles turn to, or null.
+    const engine::GameObject* PlayerToFace();
     // The charge shakes the weapon's or the host's nudge component, when asked to.
     void SetChargeShaking(bool shaking);
     void StartChargeEffect();
     void StopChargeEffect();
+    // The charge effect, made when first needed (null without a template).
+    engine::ParticleSystem* ChargeEffect();
+    void PreCacheFireEffect();
+    // A copy of fireEffect, tweaked, on `attach` at the local pose or in the world at the world
+    // pose.
+    engine::ParticleSystem* SpawnFireEffect(engine::Transform& attach,
+                                            const glm::vec3& worldPosition, float worldRotation,
+                                            const glm::vec3& localPosition, float localRotation);
+    // Plays a muzzle effect for one barrel shot, reusing one of the weapon's that has finished.
+    void PlayShotFireEffect(int barrelIndex);
     void UpdateFiring(float dt);
     engine::GameObject& SocketHost() const;
     // The range of the sweep in whole degrees (at least 1, so the position stays defined).
@@ -217,6 +268,11 @@ private:
     engine::Ref<WeaponControl> controller_;
     std::shared_ptr<ObjectPool> pool_;
     std::vector<SocketFrame> frames_;
+    engine::Ref<engine::ParticleSystem> chargingEffect_;
+    // Per-shot muzzle effects made so far; a finished one plays again instead of a new copy.
+    std::vector<engine::Ref<engine::ParticleSystem>> shotEffects_;
+    std::vector<LoadoutContext*> slotContexts_;
+    engine::Ref<engine::GameObject> player_;
     engine::ObjectId framesHost_{};
     // The enemy layers, looked up once (names are not compared while firing).
     static constexpr int kLayerUnknown = -2;

@@ -1,10 +1,12 @@
-// The bouncing throw: its first heading, the way home when it ends, and an owner that is gone.
+// The bouncing throw: its first heading (towards an aim that may be brought to its target first),
+// the way home when it ends, and an owner that is gone.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/movement/MovementComponent.h"
+#include "game/weapons/ObjectFinder.h"
 #include "game/weapons/Toss.h"
 #include "tests/support/TestWorld.h"
 
@@ -57,6 +59,28 @@ TEST_F(TossTest, AThrowHeadsForItsAimOrStraightDownWhenTheAimIsOnIt) {
     }
 }
 
+TEST_F(TossTest, AnAimWithAFinderIsBroughtToItsTargetWhenTheThrowStarts) {
+    auto* finder = aim->AddComponent<ObjectFinder>();
+    finder->targetTag = "Boss";
+    aim->transform().SetPosition({0, 9, 0});
+
+    // Nothing carries the tag: the aim stays where it is.
+    toss->SetTossing(true);
+    EXPECT_EQ(aim->transform().position(), glm::vec3(0, 9, 0));
+    EXPECT_NEAR(toss->direction().y, 1, 1e-4f);
+
+    GameObject* boss = tw->CreateGameObject("Boss");
+    boss->SetTag("Boss");
+    boss->transform().SetPosition({3, 1, 0});
+    toss->SetTossing(false);
+    blade->transform().SetPosition({0, -3, 0});
+    toss->SetTossing(true);
+    EXPECT_EQ(finder->found(), boss);
+    EXPECT_EQ(aim->transform().position(), glm::vec3(3, 1, 0));
+    EXPECT_NEAR(toss->direction().x, 0.6f, 1e-4f);
+    EXPECT_NEAR(toss->direction().y, 0.8f, 1e-4f);
+}
+
 TEST_F(TossTest, AnEndedThrowFliesHomeAndDocks) {
     aim->transform().SetPosition({0, 5, 0});
     toss->SetTossing(true);
@@ -80,6 +104,22 @@ TEST_F(TossTest, AThrowWhoseOwnerIsGoneSteersForNothing) {
     EXPECT_EQ(blade->transform().parent(), nullptr);
     EXPECT_EQ(toss->home(), nullptr);
     EXPECT_EQ(mover->destination, destination) << "no home to steer for";
+}
+
+TEST_F(TossTest, AnOwnerGoneWhileTheThrowFliesHomeLeavesItAtRestWhereHomeWas) {
+    aim->transform().SetPosition({0, 5, 0});
+    toss->SetTossing(true);
+    tw.Steps(20);
+    toss->SetTossing(false);
+    mover->SetTargetSpeed(5);
+    tw.Steps(2);
+    const glm::vec3 home = owner->transform().position();
+    tw->DestroyImmediate(owner);
+    tw.Steps(300);
+    EXPECT_EQ(blade->transform().parent(), nullptr);
+    EXPECT_FALSE(toss->Tossing());
+    EXPECT_EQ(mover->speed, 0.0f);
+    EXPECT_EQ(blade->transform().position(), home);
 }
 
 } // namespace

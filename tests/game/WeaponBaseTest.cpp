@@ -1,17 +1,29 @@
-// Weapons: the geometry of a volley, firing patterns, heat, charge, sweep, and weapon scripts
-// taking the timing over.
+// Weapons: the geometry of a volley, firing patterns, heat, charge, sweep, weapon scripts taking
+// the timing over, and the loadout slot handed to what a weapon spawns.
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "game/core/GameManager.h"
+#include "game/loadout/LoadoutContext.h"
+#include "game/movement/MovementComponent.h"
+#include "game/pool/ObjectPool.h"
+#include "game/pool/ObjectPoolManager.h"
+#include "game/script/ExprSlotResolver.h"
+#include "game/script/LuaMaster.h"
+#include "game/weapons/ProjectileBase.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponControl.h"
+#include "tests/support/BoundCases.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vexa {
@@ -311,6 +323,189 @@ TEST_F(WeaponBaseTest, SweepModesRunTheirAnglesBetweenTheLimits) {
         }
         EXPECT_NEAR(weapon->SweepAngle(), c.angle, 1e-2f);
     }
+}
+
+TEST_F(WeaponBaseTest, ProjectilesComeFromTheManagersPoolWhichIsAskedAnewAfterAClear) {
+    // The game manager as far as weapons read it: its pool manager.
+    struct ManagerScope {
+        GameManager manager;
+        ManagerScope() { GameManager::Instance = &manager; }
+        ~ManagerScope() {
+            if (GameManager::Instance == &manager)
+                GameManager::Instance = nullptr;
+        }
+    } scope;
+    GameManager& manager = scope.manager;
+    manager.poolManager = tw->CreateGameObject("Pools")->AddComponent<ObjectPoolManager>();
+    bullet->AddComponent<SimpleProjectile>();
+    GameObject* plain = tw->CreateGameObject("Plain");
+    plain->SetActive(false);
+
+    RecordingWeapon* weapon = NewWeapon();
+    RecordingWeapon* unpooled = NewWeapon();
+    unpooled->projectile = plain;
+    tw.Step();
+    ObjectPool* pool = weapon->GetProjectilePool();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool, manager.poolManager->GetPool(bullet).get());
+    EXPECT_EQ(unpooled->GetProjectilePool(), nullptr) << "a root that cannot be pooled";
+
+    weapon->ShootProjectiles();
+    unpooled->ShootProjectiles();
+    GameObject* shot = weapon->lastProjectile.get();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(shot->activeSelf());
+    EXPECT_EQ(shot->GetComponent<SimpleProjectile>()->GetPool(), pool);
+    ASSERT_NE(unpooled->lastProjectile.get(), nullptr) << "a plain copy instead";
+    EXPECT_TRUE(unpooled->lastProjectile->activeSelf());
+
+    // A level load clears the manager's pools; the weapon registers its template again.
+    manager.poolManager->Clear();
+    ObjectPool* renewed = weapon->GetProjectilePool();
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_FALSE(renewed->isCleared());
+    weapon->ShootProjectiles();
+    EXPECT_EQ(weapon->lastProjectile->GetComponent<SimpleProjectile>()->GetPool(), renewed);
+}
+
+TEST_F(WeaponBaseTest, AimedProjectilesTurnToWhicheverPlayerThereIsNow) {
+    bullet->AddComponent<MovementComponent>();
+    RecordingWeapon* weapon = NewWeapon();
+    weapon->projectileLookAtPlayer = true;
+    weapon->barrels[0].burst = 3;
+    weapon->barrels[0].burstCone = 30;
+    tw.Step();
+    const auto player = [this](glm::vec3 at) {
+        GameObject* p = tw->CreateGameObject("Fighter");
+        p->SetTag("Player");
+        p->transform().SetPosition(at);
+        return p;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        // Every shot of the burst: its rotation and heading.
+        float angle;
+        glm::vec2 heading;
+    };
+    GameObject* first = nullptr;
+    const Case cases[] = {
+        {"no player: the fan as it is", [] {}, 0, {0, 0}},
+        {"towards the player",
+         [&] {
+             first = player({3, 4, 0});
+         },
+         -36.8699f,
+         {0.6f, 0.8f}},
+        {"the player moved",
+         [&] {
+             first->transform().SetPosition({-4, 0, 0});
+         },
+         90,
+         {-1, 0}},
+        {"that player gone, another one there",
+         [&] {
+             tw->DestroyImmediate(first);
+             player({0, -2, 0});
+         },
+         180,
+         {0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        weapon->shots.clear();
+        weapon->ShootProjectiles();
+        ASSERT_EQ(weapon->shots.size(), 3u);
+        if (c.heading == glm::vec2(0, 0)) {
+            EXPECT_NEAR(Wrapped(weapon->shots[0].angle), -10, 1e-3f);
+            continue;
+        }
+        for (const RecordingWeapon::Shot& shot : weapon->shots)
+            EXPECT_NEAR(Wrapped(shot.angle), Wrapped(c.angle), 1e-3f);
+        const auto* mover = weapon->lastProjectile->GetComponent<MovementComponent>();
+        const glm::vec2 heading = glm::normalize(glm::vec2(mover->destination));
+        EXPECT_NEAR(heading.x, c.heading.x, 1e-4f);
+        EXPECT_NEAR(heading.y, c.heading.y, 1e-4f);
+    }
+}
+
+TEST(WeaponData, ABrokenFiringPatternIsRefusedWithItsFileAndPlace) {
+    const engine::test::BoundCase cases[] = {
+        {"patterns that parse", R"("components": [{"type": "WeaponBase", "barrels": [{}, {}],
+              "firingPatterns": ["0, 1", "x", "-1", "", "1,1,0"]}])",
+         engine::test::BoundOutcome::Accepted},
+        {"a word where a barrel index goes",
+         R"("components": [{"type": "WeaponBase", "firingPatterns": ["0", "1,two"]}])",
+         engine::test::BoundOutcome::Error,
+         "scenes/probe.json: /objects/0/components/0/firingPatterns/1: \"two\" is not a barrel "
+         "index"},
+        {"a dangling comma", R"("components": [{"type": "WeaponBase", "firingPatterns": ["0,"]}])",
+         engine::test::BoundOutcome::Error,
+         "scenes/probe.json: /objects/0/components/0/firingPatterns/0: \"\" is not a barrel "
+         "index"},
+    };
+    engine::test::ExpectBoundCases(cases);
+}
+
+std::optional<ELoadoutSlot> ContextSlot(const GameObject& object) {
+    if (const auto* context = object.GetComponent<LoadoutContext>())
+        return context->slot;
+    return std::nullopt;
+}
+
+TEST_F(WeaponBaseTest, AWeaponHandsItsLoadoutSlotToTheContextsOfWhatItSpawns) {
+    // The bullet's root and one child take their weapon's slot; another child keeps its own.
+    auto* rootContext = bullet->AddComponent<LoadoutContext>();
+    rootContext->autoSlot = true;
+    GameObject* trail = tw->CreateGameObject("Trail");
+    trail->transform().SetParent(&bullet->transform());
+    trail->AddComponent<LoadoutContext>()->autoSlot = true;
+    GameObject* fixed = tw->CreateGameObject("Fixed");
+    fixed->transform().SetParent(&bullet->transform());
+    fixed->AddComponent<LoadoutContext>()->slot = ELoadoutSlot::shield;
+
+    struct Case {
+        const char* name;
+        std::optional<ELoadoutSlot> weaponSlot;
+        ELoadoutSlot expected;
+    };
+    const Case cases[] = {
+        {"a striker's bullets work for the striker", ELoadoutSlot::striker1,
+         ELoadoutSlot::striker1},
+        {"a weapon of no slot hands nothing", std::nullopt, ELoadoutSlot::fighter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingWeapon* weapon = NewWeapon();
+        if (c.weaponSlot)
+            weapon->gameObject().AddComponent<LoadoutContext>()->slot = *c.weaponSlot;
+        tw.Step();
+        weapon->ShootProjectiles();
+        GameObject* shot = weapon->lastProjectile.get();
+        ASSERT_NE(shot, nullptr);
+        const std::vector<GameObject*> parts{shot, shot->children()[0].get(),
+                                             shot->children()[1].get()};
+        EXPECT_EQ(ContextSlot(*parts[0]), c.expected);
+        EXPECT_EQ(ContextSlot(*parts[1]), c.expected);
+        EXPECT_EQ(ContextSlot(*parts[2]), ELoadoutSlot::shield);
+    }
+
+    // A slot-aware value evaluated for the bullet sees the striker's slot.
+    tw->CreateGameObject("Lua")->AddComponent<LuaMaster>();
+    const ExprSlotResolver::Function previous = ExprSlotResolver::installed();
+    ExprSlotResolver::Install(ContextSlot);
+    FzFloatExprValue value;
+    value.SetExpr("return context_loadoutSlot == 'context_slot_striker1' and 7 or 1");
+    value.useSimpleValue = false;
+    value.useContext = true;
+    RecordingWeapon* striker = NewWeapon();
+    striker->gameObject().AddComponent<LoadoutContext>()->slot = ELoadoutSlot::striker1;
+    tw.Step();
+    striker->ShootProjectiles();
+    EXPECT_EQ(value.Eval(striker->lastProjectile.get()), 7);
+    ExprSlotResolver::Install(previous);
 }
 
 } // namespace
