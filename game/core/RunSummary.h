@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/level/LevelInfo.h"
@@ -38,6 +39,11 @@ struct RunSummary {
     std::optional<int> bossCores;
     // Enemies killed in the level that count as kills.
     std::optional<int> kills;
+    // The highest combo level reached in the level.
+    std::optional<int> combo;
+    // The level's four tasks and whether the run met them, in the order the level's end
+    // records them (empty outside a level).
+    std::vector<std::pair<std::string, bool>> tasks;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();
