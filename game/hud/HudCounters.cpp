@@ -36,8 +36,7 @@ void HudCounters::Update() {
     diamonds_.Show(diamondsText.get(), diamondsPrefix, statistics.diamonds);
     const FighterBase* fighter = Fighter();
     const float hp = fighter ? std::max(0.0f, fighter->Hp()) : 0.0f;
-    hitPoints_.Show(hitPointsText.get(), hitPointsPrefix,
-                    static_cast<std::int64_t>(std::ceil(hp)));
+    hitPoints_.Show(hitPointsText.get(), hitPointsPrefix, static_cast<std::int64_t>(std::ceil(hp)));
 }
 
 FighterBase* HudCounters::Fighter() {

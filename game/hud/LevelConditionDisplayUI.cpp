@@ -46,8 +46,9 @@ void LevelConditionDisplayUI::ShowText(std::string_view text, const engine::Colo
 void LevelConditionDisplayUI::ShowMission(const LevelDesc& level, int difficulty,
                                           const MissionDesc& mission) {
     const GameManager* manager = GameManager::Instance;
-    const bool complete = manager && manager->gameData &&
-                          manager->gameData->IsMissionTaskComplete(level.id, difficulty, mission.id);
+    const bool complete =
+        manager && manager->gameData &&
+        manager->gameData->IsMissionTaskComplete(level.id, difficulty, mission.id);
     if (engine::ui::Text* label = Label()) {
         label->alignment = engine::ui::TextAnchor::MiddleLeft;
         Paint(*label, complete ? missionCompletedColor : missionNotCompletedColor,

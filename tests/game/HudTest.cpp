@@ -195,8 +195,8 @@ class HudLayout : public ::testing::TestWithParam<glm::ivec2> {
 protected:
     HudLayout() {
         engine::test::InstallUiSystems(tw, GetParam());
-        auto store = std::make_unique<engine::DataStore>(tw.world(),
-                                                         engine::test::TestWorld::DataRoot());
+        auto store =
+            std::make_unique<engine::DataStore>(tw.world(), engine::test::TestWorld::DataRoot());
         store->LoadProject();
         hud = tw->Instantiate(*store->Template("ui/hud"));
         tw->SetSceneSource(std::move(store));
@@ -215,9 +215,8 @@ TEST_P(HudLayout, EveryTextFitsInsideTheScreenWithoutOverlapping) {
     hud->GetComponentsInChildren<Text>(texts, true);
     ASSERT_GE(texts.size(), 5u);
     for (Text* text : texts)
-        text->text = text->gameObject().name() == "Bonus"
-                         ? "COMBO X10"
-                         : "<sprite name=\"medal1\"> 99999999";
+        text->text = text->gameObject().name() == "Bonus" ? "COMBO X10"
+                                                          : "<sprite name=\"medal1\"> 99999999";
     engine::ui::Canvas::ForceUpdateCanvases(tw.world());
 
     struct Box {
@@ -237,8 +236,8 @@ TEST_P(HudLayout, EveryTextFitsInsideTheScreenWithoutOverlapping) {
         EXPECT_GE(box.max.y - box.min.y, 12.0f);
         const auto preferred = text->preferredSize();
         ASSERT_TRUE(preferred.has_value());
-        const float scale = (box.max.x - box.min.x) /
-                            text->GetComponent<engine::ui::RectTransform>()->rect().width;
+        const float scale =
+            (box.max.x - box.min.x) / text->GetComponent<engine::ui::RectTransform>()->rect().width;
         EXPECT_LE(preferred->x * scale, box.max.x - box.min.x + 0.5f) << "the text spills out";
         boxes.push_back(box);
     }

@@ -94,8 +94,8 @@ TEST_F(ScoreTest, EscapesResetTheComboAndCountMissesInATwoAndAHalfSecondWindow) 
     };
     // Seconds of game time before each escape, and the notice after it.
     const std::pair<double, const char*> escapes[] = {
-        {0.5, "COMBO MISS!!"},    {1.0, "COMBO MISS X2!!"}, {1.0, "COMBO MISS X3!!"},
-        {3.0, "COMBO MISS!!"},    {0.5, "COMBO MISS X2!!"},
+        {0.5, "COMBO MISS!!"}, {1.0, "COMBO MISS X2!!"}, {1.0, "COMBO MISS X3!!"},
+        {3.0, "COMBO MISS!!"}, {0.5, "COMBO MISS X2!!"},
     };
     engine::GameObject* first = nullptr;
     for (const auto& [wait, text] : escapes) {
