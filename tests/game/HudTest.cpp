@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -16,8 +17,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/combat/EnemyBase.h"
 #include "game/combat/FighterBase.h"
 #include "game/combat/Player.h"
+#include "game/hud/ComboAnnouncement.h"
 #include "game/hud/HudCounters.h"
 #include "game/hud/InGameScoreDisplay.h"
 #include "game/hud/LevelConditionDisplayUI.h"
@@ -188,6 +191,33 @@ TEST_F(HudTest, AMissionLineShowsItsTaskCompletedOrOpen) {
     line->Clean();
     EXPECT_EQ(label->text, "");
     EXPECT_EQ(image->color.a, 0.0f);
+}
+
+TEST_F(HudTest, EachNewComboLevelIsAnnouncedWhileTheListLasts) {
+    auto announcement = tw->CreateDetached("Announcement");
+    auto* component = announcement->AddComponent<ComboAnnouncement>();
+    component->label = announcement->AddComponent<Text>();
+    component->prefix = "LV ";
+    component->suffix = "!";
+    // One template for both levels the list announces; the third has none.
+    gm().comboLevelUpAnnunce = {announcement.get(), announcement.get()};
+    auto* enemy = tw->CreateGameObject("Enemy")->AddComponent<EnemyBase>();
+    enemy->countEnemyKills = true;
+
+    std::vector<std::string> shown;
+    const auto collect = [&] {
+        shown.clear();
+        std::vector<ComboAnnouncement*> live;
+        tw->FindObjectsOfType(live, true);
+        for (const ComboAnnouncement* a : live)
+            shown.push_back(a->label->text);
+        std::sort(shown.begin(), shown.end());
+    };
+    for (int kill = 0; kill < 10 + 20 + 30; ++kill)
+        Combo::Instance().OnEnemyGotKilled(*enemy);
+    ASSERT_EQ(Combo::Instance().GetLevel(), 3);
+    collect();
+    EXPECT_EQ(shown, (std::vector<std::string>{"LV 1!", "LV 2!"}));
 }
 
 // The HUD template as the level opens it, on a null screen of the given size.
