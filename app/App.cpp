@@ -159,7 +159,13 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"kills", OrNull(run.kills)},
         {"fighter", OrNull(run.fighter)},
         {"loadout", Loadout(run)},
+        {"combo", OrNull(run.combo)},
     };
+    // An object keyed by task name; null outside a level.
+    nlohmann::json tasks(nullptr);
+    for (const auto& [task, met] : run.tasks)
+        tasks[task] = met;
+    summary["tasks"] = tasks;
     std::cout << summary.dump() << std::endl;
 }
 
@@ -191,7 +197,12 @@ int RunApp(const AppOptions& options) {
     InstalledServices services;
     try {
         services = InstallServices(
-            world, {.headless = headless, .offscreen = options.screenshot.has_value()}, DataRoot());
+            world,
+            {.headless = headless,
+             .offscreen = options.screenshot.has_value(),
+             .width = options.windowSize ? options.windowSize->first : ServiceOptions{}.width,
+             .height = options.windowSize ? options.windowSize->second : ServiceOptions{}.height},
+            DataRoot());
         engine::CreatePlatformSystem(world, headless, folder.path());
         engine::ui::CreateUiSystem(world);
         if (services.windowed)

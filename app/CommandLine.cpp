@@ -49,6 +49,22 @@ std::string PositiveSeconds(std::string_view name, std::string_view text,
     return {};
 }
 
+// WIDTHxHEIGHT in pixels, each side from 16 to 8192 (a bigger screen would not fit in memory
+// for the software renderer's screenshots).
+std::string WindowSize(std::string_view text, std::optional<std::pair<int, int>>& out) {
+    constexpr int kMin = 16;
+    constexpr int kMax = 8192;
+    const auto x = text.find('x');
+    int width = 0;
+    int height = 0;
+    if (x == std::string_view::npos || !ParseNumber(text.substr(0, x), width) ||
+        !ParseNumber(text.substr(x + 1), height) || width < kMin || width > kMax || height < kMin ||
+        height > kMax)
+        return Expected("--window-size", "WIDTHxHEIGHT, each from 16 to 8192", text);
+    out = std::pair{width, height};
+    return {};
+}
+
 const std::map<std::string, OptionSpec, std::less<>>& Options() {
     static const std::map<std::string, OptionSpec, std::less<>> options = {
         {"--headless",
@@ -100,6 +116,8 @@ const std::map<std::string, OptionSpec, std::less<>>& Options() {
               o.screenshot = std::filesystem::path(v);
               return std::string();
           }}},
+        {"--window-size",
+         {true, [](AppOptions& o, std::string_view v) { return WindowSize(v, o.windowSize); }}},
         {"--log-level",
          {true,
           [](AppOptions& o, std::string_view v) {
@@ -180,6 +198,7 @@ std::string UsageText() {
   --seed N             seed of the game's random numbers
   --scene NAME         start in the named scene instead of the boot scene
   --screenshot FILE    write the last frame to FILE (PNG)
+  --window-size WxH    window (or headless screen) size in pixels (default 540x960)
   --log-level LEVEL    lowest level the console shows: info, warning or error
                        (default warning; vexa.log takes every line from info up)
   --summary            print one JSON line at exit

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "engine/log/Log.h"
 
@@ -22,6 +23,8 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> scene;
     std::optional<std::filesystem::path> screenshot;
+    // The window's (or the headless screen's) size in pixels, width then height.
+    std::optional<std::pair<int, int>> windowSize;
     // Lowest level the console shows; the log file in the data folder takes every line from
     // information up.
     engine::LogLevel logLevel = engine::LogLevel::Warning;

@@ -18,6 +18,8 @@ InstalledServices InstallServices(engine::World& world, const ServiceOptions& op
                                                         .headless = options.headless,
                                                         .offscreen = options.offscreen,
                                                         .recordDraws = false,
+                                                        .width = options.width,
+                                                        .height = options.height,
                                                         .dataRoot = dataRoot,
                                                     });
     const auto* sdl = dynamic_cast<const engine::SdlRenderBackend*>(&render->backend());

@@ -15,6 +15,9 @@ struct ServiceOptions {
     // Headless runs draw every frame into memory with SDL's software renderer, so that a
     // screenshot shows what a window would. Otherwise they draw nothing at all.
     bool offscreen = false;
+    // The window's, or the headless screen's, size in pixels.
+    int width = 540;
+    int height = 960;
 };
 
 struct InstalledServices {

@@ -88,15 +88,10 @@ void GameManager::OnLevelFinished(bool gameWin) {
     isGaming = false;
     if (!currentLevelDesc)
         engine::Log::Error("level finished without a level description");
-    const LevelStatistics& stats = LevelStatistics::Instance();
-    if (stats.enemyKilled >= stats.totalEnemyCount)
-        RecordMissionTask(kAllEnemy);
-    if (!stats.playerHurted)
-        RecordMissionTask(kUntouched);
-    if (stats.wingmanSaved >= stats.totalWingmanCount)
-        RecordMissionTask(kAllWingman);
-    if (stats.bossCoreKilled >= stats.totalBossCore)
-        RecordMissionTask(kAllBossCore);
+    // Won or lost: a level lost after every enemy was killed still completes "ALL_ENEMY".
+    for (const LevelStatistics::TaskOutcome& outcome : LevelStatistics::Tasks())
+        if (outcome.met)
+            RecordMissionTask(outcome.task);
     if (!gameWin || !currentLevelDesc || !gameData)
         return;
     for (const auto& next : currentLevelDesc->nextLevel)

@@ -61,8 +61,13 @@ RunSummary RunSummary::Collect() {
     summary.loadout = flown().loadout;
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
-    summary.score = LevelStatistics::Instance().baseScore *
-                    manager->GetLevelScoreMulti(level, manager->currentLevelDifficulty);
+    // After the level's end the tasks it met have raised the multiplier and earned their bonus.
+    summary.score = LevelStatistics::FinalScore(
+        manager->GetLevelScoreMulti(level, manager->currentLevelDifficulty),
+        summary.won.has_value());
+    summary.combo = statistics.highestComboLevel;
+    for (const LevelStatistics::TaskOutcome& outcome : LevelStatistics::Tasks())
+        summary.tasks.emplace_back(outcome.task, outcome.met);
     if (const LevelInfo* info = LevelInfo::Find()) {
         summary.progress = info->progress;
         summary.height = info->Height();

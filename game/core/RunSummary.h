@@ -45,6 +45,11 @@ struct RunSummary {
     // budget funded, and pickups), slot name and the item id the save record names.
     std::optional<std::string> fighter;
     std::vector<std::pair<std::string, std::string>> loadout;
+    // The highest combo level reached in the level.
+    std::optional<int> combo;
+    // The level's four tasks and whether the run met them, in the order the level's end
+    // records them (empty outside a level).
+    std::vector<std::pair<std::string, bool>> tasks;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/combat/EnemyBase.h"
 #include "game/core/GameManager.h"
+#include "game/level/LevelStatistics.h"
 
 namespace Vexa {
 
@@ -59,6 +60,7 @@ int Combo::OnEnemyGotKilled(const EnemyBase& enemy) {
         return comboLevel;
     currentComboKilled = 0;
     ++comboLevel;
+    LevelStatistics::NoteComboLevel(comboLevel);
     if (manager)
         manager->AnnouceComboLevelUp(comboLevel);
     currentComboAddition = 10 * comboLevel;
@@ -97,6 +99,7 @@ int Combo::OnEnemyMissed(const EnemyBase& /*enemy*/) {
 
 int Combo::IncreaseLevelBy(int x) {
     comboLevel += x;
+    LevelStatistics::NoteComboLevel(comboLevel);
     return comboLevel;
 }
 

@@ -1,7 +1,12 @@
 #include "game/level/LevelStatistics.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/log/Log.h"
 #include "game/core/Currency.h"
+#include "game/core/GameManager.h"
 
 namespace Vexa {
 
@@ -29,6 +34,7 @@ void LevelStatistics::Clear() {
     s.shotsFired = 0;
     s.streamClones = 0;
     s.objectsSpawned = 0;
+    s.highestComboLevel = 0;
 }
 
 void LevelStatistics::AddEnemyAlive() {
@@ -87,6 +93,30 @@ void LevelStatistics::AddDiamonds(std::uint32_t amount) {
     LevelStatistics& s = Instance();
     engine::Log::Info("[stat] add diamond  {0}, {1}", amount, s.diamonds);
     s.diamonds = SaturatingAdd(s.diamonds, amount);
+}
+
+void LevelStatistics::NoteComboLevel(int level) {
+    LevelStatistics& s = Instance();
+    s.highestComboLevel = std::max(s.highestComboLevel, level);
+}
+
+std::array<LevelStatistics::TaskOutcome, 4> LevelStatistics::Tasks() {
+    const LevelStatistics& s = Instance();
+    return {{{GameManager::kAllEnemy, s.enemyKilled >= s.totalEnemyCount},
+             {GameManager::kUntouched, !s.playerHurted},
+             {GameManager::kAllWingman, s.wingmanSaved >= s.totalWingmanCount},
+             {GameManager::kAllBossCore, s.bossCoreKilled >= s.totalBossCore}}};
+}
+
+int LevelStatistics::FinalScore(int multiplier, bool ended) {
+    std::int64_t score = Instance().baseScore;
+    if (ended)
+        for (const TaskOutcome& outcome : Tasks())
+            score += outcome.met ? kTaskBonus : 0;
+    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+    // Both factors fit in an int, so their product fits in 64 bits.
+    return static_cast<int>(std::clamp(score * multiplier, kMin, kMax));
 }
 
 } // namespace Vexa

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace Vexa {
 
@@ -36,6 +38,16 @@ public:
     // and random spawners dropped in play (for the run summary).
     int streamClones = 0;
     int objectsSpawned = 0;
+    // The highest combo level reached in the level (the combo itself is dropped at each start).
+    int highestComboLevel = 0;
+
+    // One of the level's four tasks and whether the counters meet it now.
+    struct TaskOutcome {
+        std::string_view task;
+        bool met = false;
+    };
+    // Points the end screen adds to the base score for each task met in the run.
+    static constexpr int kTaskBonus = 1000;
 
     static LevelStatistics& Instance();
 
@@ -59,6 +71,16 @@ public:
     // Both saturate at the largest value instead of wrapping.
     static void AddStars(std::uint32_t amount);
     static void AddDiamonds(std::uint32_t amount);
+    // Keeps the highest combo level seen.
+    static void NoteComboLevel(int level);
+
+    // The four tasks in the order the level's end records them: every enemy killed, never hurt,
+    // every wingman saved, every boss core taken. A level without enemies, wingmen or cores
+    // meets the matching task.
+    static std::array<TaskOutcome, 4> Tasks();
+    // The level's score: the base score, plus the task bonus for each task met when the level
+    // has ended, times `multiplier`; saturates instead of overflowing.
+    static int FinalScore(int multiplier, bool ended);
 };
 
 } // namespace Vexa

@@ -36,6 +36,7 @@ TEST(CommandLine, AcceptedOptions) {
     EXPECT_EQ(Parse({}).options->logLevel, engine::LogLevel::Warning) << "a quiet console";
     EXPECT_EQ(Parse({"--difficulty=0", "--level=level1"}).options->difficulty, 0);
     EXPECT_DOUBLE_EQ(*Parse({"--seconds", "1e-3"}).options->seconds, 0.001);
+    EXPECT_EQ(Parse({"--window-size", "1440x2560"}).options->windowSize, std::pair(1440, 2560));
 }
 
 // Every option the help names is one the program takes.
@@ -54,7 +55,7 @@ TEST(CommandLine, TheHelpNamesOnlyOptionsThatAreTaken) {
         const std::string error = Parse({option.c_str()}).error;
         EXPECT_EQ(error.find("unknown option"), std::string::npos) << option << ": " << error;
     }
-    EXPECT_EQ(named, 12) << "the help names each option once";
+    EXPECT_EQ(named, 13) << "the help names each option once";
 }
 
 TEST(CommandLine, RejectedArgumentsGiveOneLineErrors) {
@@ -78,6 +79,15 @@ TEST(CommandLine, RejectedArgumentsGiveOneLineErrors) {
         {{"--frames", "2.5"}, "--frames expects a positive whole number, not '2.5'"},
         {{"--seconds", "-1"}, "--seconds expects a positive number, not '-1'"},
         {{"--seconds", "0"}, "--seconds expects a positive number, not '0'"},
+        {{"--window-size", "360"},
+         "--window-size expects WIDTHxHEIGHT, each from 16 to 8192, "
+         "not '360'"},
+        {{"--window-size", "0x640"},
+         "--window-size expects WIDTHxHEIGHT, each from 16 to 8192, "
+         "not '0x640'"},
+        {{"--window-size", "360x99999"},
+         "--window-size expects WIDTHxHEIGHT, each from 16 to "
+         "8192, not '360x99999'"},
         {{"--seconds", "nan"}, "--seconds expects a positive number, not 'nan'"},
         {{"--seconds", "inf"}, "--seconds expects a positive number, not 'inf'"},
         {{"--seconds", "infinity"}, "--seconds expects a positive number, not 'infinity'"},

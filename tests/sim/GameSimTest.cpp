@@ -322,6 +322,13 @@ TEST_F(VexaProgram, ALevelRunLeavesTheLevelSoTheSaveIsWrittenAndSummarises) {
     EXPECT_TRUE(summary["won"].is_null());
     EXPECT_EQ(summary["gold"], 0);
     EXPECT_EQ(summary["diamonds"], 0);
+    // The four tasks as the counters stand; the level has not ended, so no task bonus yet.
+    ASSERT_TRUE(summary["tasks"].is_object());
+    EXPECT_EQ(summary["tasks"].size(), 4u);
+    for (const char* task : {"ALL_ENEMY", "UNTOUCHED", "ALL_WINGMAN", "ALL_BOSSCORE"})
+        EXPECT_TRUE(summary["tasks"][task].is_boolean()) << task;
+    EXPECT_GE(summary["combo"].get<int>(), 0);
+    EXPECT_GE(summary["score"].get<int>(), 0);
     // Leaving the level removed its scene, which wrote the save file.
     EXPECT_TRUE(log_.Contains("LevelInfo destroyed"));
     EXPECT_TRUE(nlohmann::json::parse(File("Game.dat"))["fighterAssemblies"].contains("taxi"));
@@ -449,6 +456,8 @@ TEST_F(VexaProgram, ALevelStartedByItsSceneNameReachesItsBossAndTheSummaryShowsT
     EXPECT_EQ(summary["gold"], 0);
     EXPECT_EQ(nlohmann::json::parse(File("Game.dat"))["gold"], summary["gold"]);
     EXPECT_GT(summary["hits"].get<int>(), 0);
+    EXPECT_EQ(summary["tasks"]["UNTOUCHED"], false) << "the fighter was hit";
+    EXPECT_EQ(summary["tasks"]["ALL_ENEMY"], false) << "the boss still lives";
 }
 
 } // namespace
