@@ -104,7 +104,8 @@ TEST_F(Level1DataTest, StrikeDartsDiveAtTheMarksTheyDropAndTheMarksGoWithThem) {
         EXPECT_EQ(dart->GetComponent<TracingTarget>()->tracingTarget.get(), markObject.get());
         tw->Destroy(carrier);
 
-        FighterBase* fighter = fighterOnMark ? Fighter(at) : nullptr;
+        // Out of the way first: contacts begin when colliders come to overlap.
+        FighterBase* fighter = fighterOnMark ? Fighter({20, 0}) : nullptr;
         const auto* animator = markObject->GetComponent<engine::Animator>();
         ASSERT_NE(animator, nullptr);
         tw.Step();
@@ -115,9 +116,12 @@ TEST_F(Level1DataTest, StrikeDartsDiveAtTheMarksTheyDropAndTheMarksGoWithThem) {
             [&] {
                 if (!markObject)
                     return true;
+                // The mark keeps its place in the view, and so does a waiting fighter.
+                const glm::vec3 mark = markObject->transform().position();
+                if (fighter)
+                    fighter->transform().SetPosition(mark);
                 last = animator->GetFloat("progress");
-                nearest = std::min(nearest, glm::distance(glm::vec2(dart->transform().position()),
-                                                          at));
+                nearest = std::min(nearest, glm::distance(dart->transform().position(), mark));
                 return false;
             },
             6));
@@ -143,6 +147,10 @@ TEST_F(Level1DataTest, MinesHurtTheFighterTheyTouchAndBurstOnIt) {
     const Case cases[] = {{"a placed mine", false}, {"a mine from the mine layer", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Out of the way until its spawn grace is over and enemies meet it.
+        FighterBase* fighter = Fighter({20, 0});
+        ASSERT_TRUE(
+            StepUntil([&] { return fighter->Hp() > 0 && fighter->gameObject().layer() == 8; }, 5));
         GameObject* layer = nullptr;
         ProjectileBase* mine = nullptr;
         if (c.thrown) {
@@ -154,8 +162,7 @@ TEST_F(Level1DataTest, MinesHurtTheFighterTheyTouchAndBurstOnIt) {
             ASSERT_NE(mine, nullptr);
         }
         const engine::Ref<GameObject> mineObject(&mine->gameObject());
-        tw.Step();
-        FighterBase* fighter = Fighter(glm::vec2(mineObject->transform().position()));
+        fighter->transform().SetPosition(mineObject->transform().position());
         tw.Steps(3);
         EXPECT_FLOAT_EQ(fighter->Hp(), 98.0f) << "one contact, once";
         EXPECT_TRUE(!mineObject || !mineObject->activeInHierarchy()) << "the mine burst";
