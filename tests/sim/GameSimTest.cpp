@@ -88,8 +88,8 @@ TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLef
     EXPECT_EQ(level->sections.size(), 4u);
     EXPECT_FLOAT_EQ(level->Height(), 152.0f);
     // The outskirts' drone stream brings three clones besides its leader; the gauntlet's
-    // flight leader is one more.
-    EXPECT_EQ(LevelStatistics::Instance().totalEnemyCount, 46);
+    // flight leader is one more, and the fortress's strike carriers two.
+    EXPECT_EQ(LevelStatistics::Instance().totalEnemyCount, 48);
     EXPECT_EQ(gm.currentCamera->name(), "GameCamera(Clone)");
     EXPECT_NE(tw->FindWithTag("Player"), nullptr) << "the fighter flies";
     gm.OnPlayerPickedCoins(4);
@@ -447,9 +447,10 @@ TEST_F(VexaProgram, ALevelStartedByItsSceneNameReachesItsBossAndTheSummaryShowsT
     // Waves fly paths: the five divers speed up at the bottom of their dive, and the two
     // orbiting drones leave when they come round to the top, each once.
     EXPECT_EQ(summary["pathEvents"], 7);
-    // The outskirts' drone stream adds three clones to the total and the gauntlet's flight
-    // leader one more; the mine layer throws.
-    EXPECT_EQ(summary["enemyTotal"], 46);
+    // The outskirts' drone stream adds three clones to the total, the gauntlet's flight
+    // leader one more and the fortress's strike carriers two; the mine layer throws, and each
+    // strike dart drops its attack mark.
+    EXPECT_EQ(summary["enemyTotal"], 48);
     EXPECT_EQ(summary["streamClones"], 3);
     EXPECT_GT(summary["objectsSpawned"].get<int>(), 0);
     // The coins picked so far are paid only when the level ends; the save agrees.
