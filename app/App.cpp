@@ -147,6 +147,8 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"bossKilled", OrNull(run.bossKilled)},
         {"bossCores", OrNull(run.bossCores)},
         {"kills", OrNull(run.kills)},
+        {"goldEarned", OrNull(run.goldEarned)},
+        {"diamondsEarned", OrNull(run.diamondsEarned)},
     };
     std::cout << summary.dump() << std::endl;
 }

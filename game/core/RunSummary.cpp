@@ -31,6 +31,8 @@ RunSummary RunSummary::Collect() {
     summary.bossKilled = statistics.bossCoreSpawned;
     summary.bossCores = statistics.bossCoreKilled;
     summary.kills = statistics.enemyKilled;
+    summary.goldEarned = manager->levelResult.goldEarned;
+    summary.diamondsEarned = manager->levelResult.diamondsEarned;
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     summary.score = LevelStatistics::Instance().baseScore *

@@ -38,6 +38,9 @@ struct RunSummary {
     std::optional<int> bossCores;
     // Enemies killed in the level that count as kills.
     std::optional<int> kills;
+    // Gold and diamonds this run's level end added to the save.
+    std::optional<std::uint32_t> goldEarned;
+    std::optional<std::uint32_t> diamondsEarned;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();
