@@ -58,6 +58,9 @@ void CoinRewarder::Resplit(CoinPack& pack, engine::RandomGenerator& random) cons
     const std::size_t kinds = pack.entries().size();
     for (std::size_t k = 0; k < kinds; ++k) {
         const CoinDef& def = *pack.entries()[k].def;
+        // No draw can burst a kind without a chance; a huge value must not walk every piece.
+        if (!(def.resplitChance > 0))
+            continue;
         int piece = 0;
         while (piece < pack.entries()[k].count) {
             if (!(def.resplitChance > random.value())) {

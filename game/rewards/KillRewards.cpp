@@ -65,8 +65,8 @@ void KillRewards::AddIndicatorEffect() {
     const auto* hint = selectedBuff ? selectedBuff->GetComponent<PickupHint>() : nullptr;
     if (!hint || !hint->hintPrefab)
         return;
-    hintObject = world().Instantiate(*hint->hintPrefab, transform().position(), glm::quat{1, 0, 0, 0},
-                                     &transform());
+    hintObject = world().Instantiate(*hint->hintPrefab, transform().position(),
+                                     glm::quat{1, 0, 0, 0}, &transform());
 }
 
 void KillRewards::RemoveIndicatorEffect() {
@@ -138,8 +138,7 @@ engine::GameObject* KillRewards::Spawn(engine::GameObject* original, const glm::
     ObjectPoolManager* pools = manager ? manager->poolManager.get() : nullptr;
     if (pools)
         if (const std::shared_ptr<ObjectPool> pool = pools->GetPool(original))
-            if (engine::GameObject* copy =
-                    pool->GetObjectFromPool(position, glm::quat{1, 0, 0, 0}))
+            if (engine::GameObject* copy = pool->GetObjectFromPool(position, glm::quat{1, 0, 0, 0}))
                 return copy;
     return world().Instantiate(*original, position, glm::quat{1, 0, 0, 0});
 }
