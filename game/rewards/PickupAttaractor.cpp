@@ -19,20 +19,21 @@ ENGINE_REFLECT(PickupAttaractor, engine::Behaviour, r) {
         .Field("DoNotTriggerPick", &PickupAttaractor::DoNotTriggerPick);
 }
 
+void PickupAttaractor::Start() {
+    const int layer = world().settings().NameToLayer(mask);
+    layerMask_ = layer < 0 ? 0u : 1u << layer;
+}
+
 void PickupAttaractor::FixedUpdate() {
     const engine::Physics2D* physics = engine::Physics2D::Get();
-    if (!physics)
+    if (!physics || layerMask_ == 0)
         return;
     radiusFloat = radius;
     if (!player)
         player = world().FindWithTag("Player");
-    const int layer = world().settings().NameToLayer(mask);
-    if (layer < 0)
-        return;
-    const std::uint32_t layerMask = 1u << layer;
     const glm::vec2 centre(transform().position());
-    PullPickups(*physics, centre, {radiusFloat, forceMin, forceMax}, layerMask, scratch_);
-    CollectReached(layerMask);
+    PullPickups(*physics, centre, {radiusFloat, forceMin, forceMax}, layerMask_, scratch_);
+    CollectReached(layerMask_);
 }
 
 void PickupAttaractor::CollectReached(std::uint32_t layerMask) {

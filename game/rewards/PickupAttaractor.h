@@ -29,10 +29,14 @@ public:
     bool DoNotTriggerPick = false;
 
 protected:
+    void Start() override;
     void FixedUpdate() override;
 
 private:
     void CollectReached(std::uint32_t layerMask);
+
+    // The bit of `mask`, looked up once; 0 for a layer the project lacks.
+    std::uint32_t layerMask_ = 0;
 
     engine::Ref<engine::GameObject> player;
     float radiusFloat = 0;

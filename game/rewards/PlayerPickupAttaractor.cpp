@@ -15,6 +15,11 @@ ENGINE_REFLECT(PlayerPickupAttaractor, engine::Behaviour, r) {
         .Field("forceMax", &PlayerPickupAttaractor::forceMax);
 }
 
+void PlayerPickupAttaractor::Start() {
+    const int layer = world().settings().NameToLayer("PickUp");
+    layerMask_ = layer < 0 ? 0u : 1u << layer;
+}
+
 void PlayerPickupAttaractor::FixedUpdate() {
     BuffContainer* container = BuffContainer::GetBuffContainer(&gameObject());
     if (!container)
@@ -24,11 +29,10 @@ void PlayerPickupAttaractor::FixedUpdate() {
     if (!(magnet_.Value() > 0))
         return;
     const engine::Physics2D* physics = engine::Physics2D::Get();
-    const int layer = world().settings().NameToLayer("PickUp");
-    if (!physics || layer < 0)
+    if (!physics || layerMask_ == 0)
         return;
     PullPickups(*physics, glm::vec2(transform().position()), {radius, forceMin, forceMax},
-                1u << layer, scratch_);
+                layerMask_, scratch_);
 }
 
 } // namespace Vexa

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -25,10 +26,13 @@ public:
     float MagnetValue() const { return magnet_.Value(); }
 
 protected:
+    void Start() override;
     void FixedUpdate() override;
 
 private:
     BuffValue magnet_;
+    // The bit of the "PickUp" layer, looked up once; 0 when the project lacks it.
+    std::uint32_t layerMask_ = 0;
     std::vector<engine::Collider2D*> scratch_;
 };
 

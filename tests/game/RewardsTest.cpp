@@ -126,8 +126,8 @@ TEST(RandomPick, TakesTheFirstItemWhoseRunningWeightReachesTheDraw) {
         float r;
         int index;
     };
-    for (const Case c : {Case{0, 1}, Case{0.5f, 1}, Case{0.51f, 3}, Case{0.75f, 3},
-                         Case{0.76f, 4}, Case{1, 4}, Case{1.5f, 4}}) {
+    for (const Case c : {Case{0, 1}, Case{0.5f, 1}, Case{0.51f, 3}, Case{0.75f, 3}, Case{0.76f, 4},
+                         Case{1, 4}, Case{1.5f, 4}}) {
         SCOPED_TRACE(c.r);
         const float* picked = RandomPick<float>(weights, weight, c.r);
         ASSERT_NE(picked, nullptr);
@@ -171,8 +171,7 @@ protected:
     }
     // The drop luck of the level, watching the first power-up.
     GlobalKillrewardModifier* Modifier() {
-        auto* modifier =
-            tw->CreateGameObject("DropLuck")->AddComponent<GlobalKillrewardModifier>();
+        auto* modifier = tw->CreateGameObject("DropLuck")->AddComponent<GlobalKillrewardModifier>();
         modifier->monitingBuff = powerUpTemplate.get();
         return modifier;
     }
@@ -251,8 +250,8 @@ TEST_F(RewardsTest, TheMonitoredPowerUpGainsWeightWithEveryMissUntilTheBoostIsFu
         GlobalKillrewardModifier::OnLoadoutDropped(candidates, nullptr);
     EXPECT_EQ(modifier->MissedCount(), 20);
     EXPECT_FLOAT_EQ(GlobalKillrewardModifier::GetModifiedDroprate(powerUpTemplate.get(), 1), 3);
-    EXPECT_FLOAT_EQ(
-        GlobalKillrewardModifier::GetModifiedDroprate(otherPowerUpTemplate.get(), 1.5f), 1.5f);
+    EXPECT_FLOAT_EQ(GlobalKillrewardModifier::GetModifiedDroprate(otherPowerUpTemplate.get(), 1.5f),
+                    1.5f);
     // Rolls among candidates that lack the monitored power-up are not misses.
     GlobalKillrewardModifier::OnLoadoutDropped(std::vector{Node(nullptr, 1)}, nullptr);
     EXPECT_EQ(modifier->MissedCount(), 20);
