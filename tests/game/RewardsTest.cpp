@@ -22,13 +22,19 @@
 #include "game/combat/FighterBase.h"
 #include "game/core/RunSummary.h"
 #include "game/level/LevelStatistics.h"
+#include "game/persistence/GameDataModel.h"
+#include "game/rewards/BuffPickUp.h"
 #include "game/rewards/CoinRewarder.h"
+#include "game/rewards/FireUpgradePickup.h"
 #include "game/rewards/GlobalKillrewardModifier.h"
+#include "game/rewards/HealPickUp.h"
 #include "game/rewards/KillRewards.h"
 #include "game/rewards/PickupAttaractor.h"
 #include "game/rewards/PickupHint.h"
 #include "game/rewards/PlayerPickupAttaractor.h"
 #include "game/rewards/RandomPick.h"
+#include "game/rewards/WeaponUpgradePickUp.h"
+#include "game/weapons/WeaponBase.h"
 #include "tests/game/GameFlowFixture.h"
 
 namespace Vexa {
@@ -328,6 +334,12 @@ TEST_F(RewardsTest, AKillDropsItsPowerUpAndCoinsAndScoresOnceButLeavingPaysNothi
     killed->OnDead(DeadCause::killed);
     EXPECT_TRUE(tw.log().Contains("reenter warning!!"));
     EXPECT_EQ(LevelStatistics::Instance().baseScore, 10) << "paid once";
+    // Back from a pool it is a new carrier: it pays again and shows its new roll.
+    killed->OnPooled();
+    killed->OnUnpooled();
+    EXPECT_FALSE(killed->IsHandled());
+    EXPECT_NE(killed->HintObject(), nullptr);
+    killed->OnDead(DeadCause::endOfLife);
 
     KillRewards* left = Carrier(50, 99, {Node(powerUpTemplate.get(), 1)});
     ASSERT_NE(left->HintObject(), nullptr);
@@ -410,6 +422,84 @@ TEST_F(RewardsTest, WhatTheLevelsEndSavesIsWhatTheStatisticsCountedFromTheDrops)
     EXPECT_EQ(summary.goldEarned, counted);
     EXPECT_EQ(summary.gold, SavedData()["gold"].get<std::uint32_t>());
     EXPECT_EQ(summary.diamondsEarned, 0u);
+}
+
+TEST_F(RewardsTest, EachPickupKindAppliesItsEffectToThePlayerThatTookIt) {
+    StartLevel();
+    GameObject* player = Player();
+    auto* fighter = player->GetComponent<FighterBase>();
+    fighter->maxHP = 200;
+    GameObject* gun = tw->CreateGameObject("Gun");
+    gun->transform().SetParent(&player->transform());
+    auto* weapon = gun->AddComponent<WeaponBase>();
+    weapon->SetFireRate(10);
+    tw.Step();
+    ASSERT_FLOAT_EQ(fighter->Hp(), 100);
+    gm().healBuffUpgradeBoost = {1, 1.5f};
+    gm().gameData->SetPrincipleBuffLevel("heal", 7);
+
+    // A quarter of 200, times the boost of the highest upgrade level the list has.
+    auto* heal = tw->CreateGameObject("Heal")->AddComponent<HealPickUp>();
+    heal->hpRestore = 0.25f;
+    heal->Collect(player);
+    EXPECT_FLOAT_EQ(fighter->Hp(), 175);
+    auto* plainHeal = tw->CreateGameObject("PlainHeal")->AddComponent<HealPickUp>();
+    plainHeal->hpRestore = 0.05f;
+    plainHeal->applyHealBuffUpgrade = false;
+    plainHeal->Collect(player);
+    EXPECT_FLOAT_EQ(fighter->Hp(), 185);
+
+    auto* hull = tw->CreateGameObject("Hull")->AddComponent<WeaponUpgradePickUp>();
+    hull->level = 10;
+    hull->Collect(player);
+    EXPECT_FLOAT_EQ(fighter->Hp(), 195);
+
+    // The base rate rises; a fire-rate buff active meanwhile is not baked into it.
+    StackFireRateBoost(*player, 5);
+    auto* fire = tw->CreateGameObject("Fire")->AddComponent<FireUpgradePickup>();
+    fire->level = 2;
+    fire->Collect(player);
+    EXPECT_FLOAT_EQ(weapon->_firerate, 12);
+
+    PlayerCoinAttatractor magnet;
+    magnet.lifeSpan = 5;
+    auto* power = tw->CreateGameObject("Magnet")->AddComponent<BuffPickUp>();
+    power->buff = &magnet;
+    power->Collect(player);
+    EXPECT_NE(player->GetComponent<BuffContainer>()->FindBuff("player_coin_attaractor", "magnet"),
+              nullptr);
+    tw->CreateGameObject("Empty")->AddComponent<BuffPickUp>()->Collect(player);
+    EXPECT_TRUE(tw.log().Contains("Empty buff emptyr"));
+}
+
+TEST_F(RewardsTest, UnderTheMagnetCardAMagnetPowerUpTurnsIntoTheBackupOne) {
+    StartLevel();
+    auto backup = tw->CreateDetached("Backup");
+    gm().backupBuff = backup.get();
+    PlayerCoinAttatractor magnet;
+    PlayerWeaponBoost boost;
+    boost.id = "firerate_boost";
+    boost.slot = "firerate";
+    struct Case {
+        SuperCardType card;
+        BuffObj* buff;
+        bool replaced;
+    };
+    for (const Case c : {Case{SuperCardType::SC_Magnet, &magnet, true},
+                         Case{SuperCardType::SC_Empty, &magnet, false},
+                         Case{SuperCardType::SC_Magnet, &boost, false}}) {
+        SCOPED_TRACE(c.buff->slot + " " + std::to_string(static_cast<int>(c.card)));
+        gm().gameData->currentSuperCardType = c.card;
+        const int backupsBefore = CountNamed("Backup(");
+        auto* power = tw->CreateGameObject("Power")->AddComponent<BuffPickUp>();
+        power->buff = c.buff;
+        const engine::Ref<GameObject> object(&power->gameObject());
+        tw.Step();
+        EXPECT_EQ(object.get() == nullptr, c.replaced);
+        EXPECT_EQ(CountNamed("Backup(") - backupsBefore, c.replaced ? 1 : 0);
+        if (object)
+            tw->DestroyImmediate(object.get());
+    }
 }
 
 } // namespace
