@@ -160,6 +160,8 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"fighter", OrNull(run.fighter)},
         {"loadout", Loadout(run)},
         {"combo", OrNull(run.combo)},
+        {"goldEarned", OrNull(run.goldEarned)},
+        {"diamondsEarned", OrNull(run.diamondsEarned)},
     };
     // An object keyed by task name; null outside a level.
     nlohmann::json tasks(nullptr);

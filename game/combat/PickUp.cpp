@@ -39,12 +39,13 @@ void PickUp::Dead(DeadCause cause) {
     world().Destroy(&gameObject());
 }
 
-void PickUp::Collect(engine::GameObject& picker) {
+void PickUp::Collect(engine::GameObject* picker) {
     // Touch, sustained contact and attractors may all reach a pickup in one step.
     if (collected_ || isDead)
         return;
     collected_ = true;
-    OnPicked(&picker);
+    if (picker)
+        OnPicked(picker);
     Dead(DeadCause::killed);
     world().Destroy(&gameObject());
 }
@@ -57,7 +58,7 @@ void PickUp::OnTriggerEnter2D(engine::Collider2D& other) {
         return;
     }
     if (!pickUpTakeTime && IsValidPicker(other))
-        Collect(other.gameObject());
+        Collect(&other.gameObject());
 }
 
 void PickUp::OnTriggerStay2D(engine::Collider2D& other) {
@@ -82,7 +83,7 @@ void PickUp::OnTriggerStay2D(engine::Collider2D& other) {
     currentPickupTime += static_cast<float>(world().time().fixedDeltaTime) * currentPickupBooster;
     if (currentPickupTime >= pickUpTime) {
         engine::Log::Info("[pickupdbg] onpicked");
-        Collect(other.gameObject());
+        Collect(&other.gameObject());
     }
 }
 

@@ -52,6 +52,9 @@ public:
 
     // Contact time gathered so far, seconds.
     float CurrentPickupTime() const { return currentPickupTime; }
+    // OnPicked for `picker` (skipped when null), death and destruction, once. Touch, sustained
+    // contact and attractors all collect through it.
+    void Collect(engine::GameObject* picker);
 
 protected:
     void FixedUpdate() override;
@@ -59,9 +62,6 @@ protected:
     void OnTriggerStay2D(engine::Collider2D& other) override;
 
 private:
-    // OnPicked, death and destruction, once.
-    void Collect(engine::GameObject& picker);
-
     float currentPickupTime = 0;
     // The player stayed in contact during the last physics step.
     bool picking = false;

@@ -15,6 +15,7 @@
 #include "game/persistence/PlayerItemsDB.h"
 #include "game/persistence/Prices.h"
 #include "game/pool/ObjectPoolManager.h"
+#include "game/rewards/CoinBank.h"
 #include "game/social/ScreenShot.h"
 #include "game/ui/AudioController.h"
 #include "game/ui/WindowManager.h"
@@ -90,7 +91,8 @@ ENGINE_REFLECT(GameManager, engine::Behaviour, r) {
         .Field("backupBuff", &GameManager::backupBuff)
         .Field("playerPropertySets", &GameManager::playerPropertySets)
         .Field("isInLevel", &GameManager::isInLevel)
-        .Field("playerSpawnOffset", &GameManager::playerSpawnOffset);
+        .Field("playerSpawnOffset", &GameManager::playerSpawnOffset)
+        .Field("defaultCoinBank", &GameManager::defaultCoinBank);
 }
 
 namespace {

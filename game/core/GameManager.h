@@ -25,6 +25,7 @@ class Assembly;
 class AudioController;
 class BuffObj;
 class CameraConfig;
+class CoinBank;
 class FighterDescription;
 class FighterPropertyDef;
 class GameDataModel;
@@ -127,6 +128,8 @@ public:
     std::string mainUIWindowName;
     float coinPopSpeedMin = 6;
     float coinPopSpeedMax = 12;
+    // The coin pieces of kills whose rewards name no bank of their own.
+    engine::Ref<CoinBank> defaultCoinBank;
     float comboScoreFactor = 1;
     int comboLevelDropPerMiss = 1;
     int comboLevelUpBase = 10;

@@ -12,6 +12,7 @@
 #include "game/level/LevelStatistics.h"
 #include "game/persistence/GameDataModel.h"
 #include "game/pool/ObjectPoolManager.h"
+#include "game/rewards/GlobalKillrewardModifier.h"
 #include "game/social/ScreenShot.h"
 #include "game/ui/LoadScreen.h"
 #include "game/ui/WindowManager.h"
@@ -103,6 +104,7 @@ void GameManager::OnLevelStart() {
     levelResult = LevelResult{};
     LevelStatistics::Clear();
     Combo::Reset();
+    GlobalKillrewardModifier::OnLevelBegin();
     if (!currentLevelDesc || !currentLevelDesc->specialGameOverUI)
         SpawnPlayer();
     UseCamera(CameraType::Level);

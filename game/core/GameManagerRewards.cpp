@@ -110,11 +110,15 @@ void GameManager::ClaimLevelRewards() {
     }
     levelResult.pickedItems.clear();
     const LevelStatistics& stats = LevelStatistics::Instance();
+    const std::uint32_t goldBefore = gameData->gold;
+    const std::uint32_t diamondsBefore = gameData->diamond;
     engine::Log::Info("[Level Finished with Win] Add FreeGold: {0}", stats.stars);
     AddGold(SaturatingMul(stats.stars, UpdateDoubleCoinsBonus()));
     if (levelResult.enableSuperCardCoinBoost)
         AddGold(static_cast<std::uint32_t>(std::floor(static_cast<float>(stats.stars) * 0.5f)));
     gameData->AddDiamond(stats.diamonds);
+    levelResult.goldEarned += gameData->gold - goldBefore;
+    levelResult.diamondsEarned += gameData->diamond - diamondsBefore;
     // Saved now, so the level's rewards survive the app being killed on the end screen.
     SaveConfig();
 }
@@ -122,7 +126,9 @@ void GameManager::ClaimLevelRewards() {
 void GameManager::ClaimLevelAdRewards() {
     if (!gameData)
         return;
+    const std::uint32_t goldBefore = gameData->gold;
     AddGold(SaturatingMul(LevelStatistics::Instance().stars, UpdateDoubleCoinsBonus()));
+    levelResult.goldEarned += gameData->gold - goldBefore;
     if (GameOverUI::instance)
         GameOverUI::instance->OnAdRewardClaimed();
     SaveConfig();

@@ -20,6 +20,9 @@ struct LevelResult {
     std::uint32_t coins = 0;
     // From a score-boost wingman.
     float wingmanScoreMulti = 1;
+    // What the level's end (and its advert reward) added to the save.
+    std::uint32_t goldEarned = 0;
+    std::uint32_t diamondsEarned = 0;
 };
 
 } // namespace Vexa

@@ -59,6 +59,8 @@ RunSummary RunSummary::Collect() {
     summary.kills = statistics.enemyKilled;
     summary.fighter = flown().fighter;
     summary.loadout = flown().loadout;
+    summary.goldEarned = manager->levelResult.goldEarned;
+    summary.diamondsEarned = manager->levelResult.diamondsEarned;
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     // After the level's end the tasks it met have raised the multiplier and earned their bonus.

@@ -50,6 +50,9 @@ struct RunSummary {
     // The level's four tasks and whether the run met them, in the order the level's end
     // records them (empty outside a level).
     std::vector<std::pair<std::string, bool>> tasks;
+    // Gold and diamonds this run's level end added to the save.
+    std::optional<std::uint32_t> goldEarned;
+    std::optional<std::uint32_t> diamondsEarned;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();
