@@ -118,6 +118,10 @@ private:
     void AddCollider(Collider2D& collider);
     // `report` false: the collider is being freed, its contacts end without callbacks.
     void RemoveCollider(Collider2D& collider, bool report = true);
+    // A collider switched off: as RemoveCollider, but its tracker slot waits for it, parked.
+    void ParkCollider(Collider2D& collider);
+    // A parked collider being freed gives its slot back.
+    void ReleaseParked(Collider2D& collider);
     // Takes the collider out without reporting; its exits wait in removedExits_.
     void Detach(Collider2D& collider);
     void OnShapeChanged(Collider2D& collider);
