@@ -143,12 +143,15 @@ template <class T> T* ComponentCast(Component* c) {
 }
 
 template <class T> T* GameObject::GetComponent() const {
-    if constexpr (ReflectedComponent<T> && !std::is_final_v<T>) {
+    if constexpr (ReflectedComponent<T>) {
         // The type record once, not per component (its getter guards a static).
         const TypeInfo& wanted = T::StaticType();
-        for (const auto& c : components_)
-            if (c->type().IsA(wanted) && !c->isPendingDestroy())
+        for (const auto& c : components_) {
+            const TypeInfo& type = c->type();
+            const bool match = std::is_final_v<T> ? &type == &wanted : type.IsA(wanted);
+            if (match && !c->isPendingDestroy())
                 return static_cast<T*>(c.get());
+        }
     } else {
         for (const auto& c : components_)
             if (auto* t = ComponentCast<T>(c.get()); t && !c->isPendingDestroy())

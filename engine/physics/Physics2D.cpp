@@ -162,9 +162,7 @@ void Physics2D::SyncLayerMasks() {
 
 // --- Colliders -------------------------------------------------------------------------------
 
-Rigidbody2D* Physics2D::FindBody(const Collider2D& collider) const {
-    if (bodies_.empty())
-        return nullptr; // the usual case: the game moves everything through transforms
+Rigidbody2D* Physics2D::SearchBody(const Collider2D& collider) const {
     // Every collider that becomes active asks (a pooled copy on each take): a type-record
     // compare per component, not a failing dynamic_cast through the whole class hierarchy.
     for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
@@ -615,9 +613,7 @@ void Physics2D::Snapshot(const std::vector<ContactTracker::Event>& events, Hook 
         AddEvent(*e.a, *e.b, hook);
 }
 
-void Physics2D::DeliverRemovedExits() {
-    if (removedExits_.empty())
-        return;
+void Physics2D::DeliverRemovedExitsNow() {
     for (const auto& e : removedExits_)
         AddEvent(*e.a, *e.b, Hook::Exit);
     removedExits_.clear();
