@@ -171,6 +171,11 @@ TEST_F(RenderDrawList, OnlyLiveRenderersInViewAreDrawn) {
     disabled.SetEnabled(false);
     tw.Frame();
     EXPECT_EQ(Drawn("Main"), (Names{"shown", "edge"}));
+
+    // A copy of a sprite that has been live joins the registry on its own.
+    tw->Instantiate(inactive.gameObject())->SetActive(true);
+    tw.Frame();
+    EXPECT_EQ(Drawn("Main"), (Names{"shown", "edge", "inactive(Clone)"}));
 }
 
 TEST_F(RenderDrawList, MaterialValuesAndTheLookTheyGiveAreRecorded) {
