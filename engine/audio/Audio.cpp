@@ -10,6 +10,9 @@ AudioSystem* Audio::system() {
 }
 
 void Audio::PostEvent(std::string_view name, const GameObject* on) {
+    // No event (most spawns of pooled copies): not worth finding the world's audio for.
+    if (name.empty())
+        return;
     if (AudioSystem* s = system())
         s->PostEvent(name, on);
 }

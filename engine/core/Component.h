@@ -32,6 +32,9 @@ public:
     // True when the component is enabled (always for plain components) and its object is active.
     virtual bool isActiveAndEnabled() const;
     bool isPendingDestroy() const { return pendingDestroy_; }
+    // OnEnable has run and OnDisable has not run since (what isActiveAndEnabled tells, without a
+    // virtual call, for loops over many components).
+    bool isLive() const { return live_; }
 
     template <class T> T* GetComponent() const;
     bool CompareTag(std::string_view tag) const;
@@ -49,6 +52,10 @@ public:
 
 protected:
     virtual bool enabledFlag() const { return true; }
+    // The world calls this component's OnEnable no more: for one whose enable work is done for
+    // its whole life the first time (a sprite that joined its render registry). Pooled copies go
+    // live again then at the cost of a flag.
+    void RetireOnEnable() { hooks_ &= ~kHookOnEnable; }
 
 private:
     friend class World;

@@ -25,13 +25,6 @@ GameObject::~GameObject() {
         components_.pop_back();
 }
 
-Scene* GameObject::scene() const {
-    const GameObject* o = this;
-    while (o->parent_)
-        o = o->parent_;
-    return o->scene_;
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active)
         return;

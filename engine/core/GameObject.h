@@ -37,7 +37,13 @@ public:
     World& world() const { return *world_; }
     Transform& transform() const { return *transform_; }
     // The scene of the root; null while the object is detached (a template or being built).
-    Scene* scene() const;
+    // Inline: activation asks it at every switch.
+    Scene* scene() const {
+        const GameObject* o = this;
+        while (o->parent_)
+            o = o->parent_;
+        return o->scene_;
+    }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -137,9 +143,20 @@ template <class T> T* ComponentCast(Component* c) {
 }
 
 template <class T> T* GameObject::GetComponent() const {
-    for (const auto& c : components_)
-        if (auto* t = ComponentCast<T>(c.get()); t && !c->isPendingDestroy())
-            return t;
+    if constexpr (ReflectedComponent<T>) {
+        // The type record once, not per component (its getter guards a static).
+        const TypeInfo& wanted = T::StaticType();
+        for (const auto& c : components_) {
+            const TypeInfo& type = c->type();
+            const bool match = std::is_final_v<T> ? &type == &wanted : type.IsA(wanted);
+            if (match && !c->isPendingDestroy())
+                return static_cast<T*>(c.get());
+        }
+    } else {
+        for (const auto& c : components_)
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->isPendingDestroy())
+                return t;
+    }
     return nullptr;
 }
 

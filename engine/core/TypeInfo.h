@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,7 +66,30 @@ public:
     // and for state derived from them. Same `object` as FieldInfo::Read.
     std::function<void(void* object, LoadContext& ctx)> afterRead;
 
-    bool IsA(const TypeInfo& other) const;
+    // The type and its bases by depth, root first: ancestors[d] is the base `d` levels below the
+    // root (this type at `depth`), for the first kAncestorLevels levels. Filled by Derive.
+    static constexpr std::size_t kAncestorLevels = 12;
+    std::array<const TypeInfo*, kAncestorLevels> ancestors{};
+    std::size_t depth = 0;
+
+    // Makes this type derive from `baseType` (null: a root type).
+    void Derive(const TypeInfo* baseType) {
+        base = baseType;
+        depth = base ? base->depth + 1 : 0;
+        ancestors = base ? base->ancestors : decltype(ancestors){};
+        if (depth < kAncestorLevels)
+            ancestors[depth] = this;
+    }
+    // Inline and one compare for the usual depths: GetComponent<T> asks it of every component
+    // it passes, on hot paths (a pooled copy's OnEnable hooks).
+    bool IsA(const TypeInfo& other) const {
+        if (other.depth < kAncestorLevels && ancestors[0])
+            return other.depth <= depth && ancestors[other.depth] == &other;
+        for (const TypeInfo* t = this; t; t = t->base)
+            if (t == &other)
+                return true;
+        return false;
+    }
     // Own fields first, then the base chain; exact name match.
     const FieldInfo* FindField(std::string_view fieldName) const;
     // Fields in declaration order, base types first.

@@ -84,8 +84,10 @@ template <class T, class Base> TypeInfo& MakeObjectType(const char* name) {
     type.name = name;
     if constexpr (!std::is_same_v<Base, void>) {
         static_assert(std::is_base_of_v<Base, T>, "a registered base must be a base class");
-        type.base = &Base::StaticType();
+        type.Derive(&Base::StaticType());
         type.executionOrder = type.base->executionOrder;
+    } else {
+        type.Derive(nullptr);
     }
     if constexpr (std::derived_from<T, Component>)
         type.kind = TypeKind::Component;

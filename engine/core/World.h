@@ -214,6 +214,9 @@ private:
     template <class Visit> void VisitPreOrder(GameObject& root, Visit&& visit);
     void ActivateTree(GameObject& root);
     void DeactivateTree(GameObject& root);
+    // An object without children (most pooled copies): no walk, no queue.
+    void ActivateLeaf(GameObject& o);
+    void DeactivateLeaf(GameObject& o);
     void ActivateComponent(Component& c);
     void AwakeComponent(Component& c);
     void QueueStart(Behaviour& b);

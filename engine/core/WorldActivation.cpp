@@ -152,6 +152,10 @@ void World::ActivateTree(GameObject& root) {
         if (!root.activeSelf_ || !parentActive || root.activeInHierarchy_ || root.destroying_)
             return;
     }
+    if (root.children_.empty()) {
+        ActivateLeaf(root);
+        return;
+    }
     // Flags and tags first, so the whole subtree is active and findable when the first hook runs.
     const std::size_t begin = hookQueue_.size();
     VisitPreOrder(root, [this](GameObject& o) {
@@ -180,6 +184,10 @@ void World::ActivateTree(GameObject& root) {
 void World::DeactivateTree(GameObject& root) {
     if (!root.activeInHierarchy_)
         return;
+    if (root.children_.empty()) {
+        DeactivateLeaf(root);
+        return;
+    }
     const std::size_t begin = hookQueue_.size();
     VisitPreOrder(root, [this](GameObject& o) {
         if (!o.activeInHierarchy_)
@@ -197,6 +205,64 @@ void World::DeactivateTree(GameObject& root) {
         if (c.live_)
             DisableComponent(c);
     });
+}
+
+namespace {
+// `visit` on each component of `o` after its transform, in order, while `go()` holds; a call that
+// changes the component list (adds or destroys one at once) starts the walk over.
+template <class Go, class Visit> void WalkComponents(const GameObject& o, Go&& go, Visit&& visit) {
+    std::uint32_t version = o.componentsVersion();
+    for (std::size_t k = 1; k < o.components().size(); ++k) {
+        if (!go())
+            return;
+        visit(*o.components()[k]);
+        if (o.componentsVersion() != version) {
+            version = o.componentsVersion();
+            k = 0;
+        }
+    }
+}
+
+// `quick` on each component of `o` after its transform; whether it left any (it needs a hook).
+template <class Quick> bool AnyLeft(const GameObject& o, Quick&& quick) {
+    bool left = false;
+    const std::size_t count = o.components().size();
+    for (std::size_t k = 1; k < count; ++k)
+        left |= !quick(*o.components()[k]);
+    return left;
+}
+} // namespace
+
+// A single object needs no queue to have its flags and tags set before the first hook: first the
+// components that need no hook go live, then the others in component order (those already live
+// are passed over when a hook makes the walk start over).
+void World::ActivateLeaf(GameObject& o) {
+    o.activeInHierarchy_ = true;
+    if (o.pendingDestroy_)
+        return;
+    if (o.tagList_)
+        AddToTagIndex(o);
+    if (!AnyLeft(o, [this](Component& c) { return QuickActivate(c); }))
+        return;
+    // A hook may have switched the object off again or destroyed it.
+    WalkComponents(
+        o, [&] { return o.activeInHierarchy_ && !o.pendingDestroy_; },
+        [this](Component& c) { ActivateComponent(c); });
+}
+
+// The same the other way round; it stops should a hook switch the object on again.
+void World::DeactivateLeaf(GameObject& o) {
+    o.activeInHierarchy_ = false;
+    if (o.inTagIndex_)
+        RemoveFromTagIndex(o);
+    if (!AnyLeft(o, [this](Component& c) { return QuickDeactivate(c); }))
+        return;
+    WalkComponents(
+        o, [&] { return !o.activeInHierarchy_; },
+        [this](Component& c) {
+            if (c.live_)
+                DisableComponent(c);
+        });
 }
 
 // The queued components from `begin` on, in walk order, but those an earlier hook destroyed at

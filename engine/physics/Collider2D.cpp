@@ -19,16 +19,18 @@ ENGINE_REFLECT(Collider2D, Behaviour, r) {
 Collider2D::~Collider2D() {
     if (physics_)
         physics_->RemoveCollider(*this, false);
+    else if (home_)
+        home_->ReleaseParked(*this);
 }
 
 void Collider2D::OnEnable() {
-    if (auto* physics = world().GetSystem<Physics2D>())
+    if (auto* physics = home_ ? home_ : world().GetSystem<Physics2D>())
         physics->AddCollider(*this);
 }
 
 void Collider2D::OnDisable() {
     if (physics_)
-        physics_->RemoveCollider(*this);
+        physics_->ParkCollider(*this);
 }
 
 void Collider2D::SetIsTrigger(bool trigger) {

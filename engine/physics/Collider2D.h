@@ -56,7 +56,10 @@ private:
 
     // Bookkeeping of the world's Physics2D while the collider is enabled.
     Physics2D* physics_ = nullptr;
-    int slot_ = -1;               // contact tracker slot; -1 when not simulated
+    // The Physics2D the collider last joined: it keeps the collider's tracker slot parked while
+    // the collider is off, and is asked first when it goes live again.
+    Physics2D* home_ = nullptr;
+    int slot_ = -1;               // contact tracker slot (parked while off); -1 when none
     Rigidbody2D* body_ = nullptr; // attached body, found when enabled
     b2Body* holder_ = nullptr;    // own static body for a solid collider without a body
     std::vector<b2Fixture*> fixtures_;

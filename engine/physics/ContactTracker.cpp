@@ -43,17 +43,19 @@ int ContactTracker::Add(Collider2D& collider, const Rigidbody2D* body) {
     s.collider = &collider;
     s.transform = &collider.transform();
     s.object = &collider.gameObject();
-    s.body = body;
-    s.isTrigger = collider.isTrigger();
-    s.layer = s.object->layer();
-    s.xf = WorldPose(*s.transform);
-    s.scale = WorldScale(*s.transform);
-    s.shape.Clear();
-    collider.BuildShape(ToGlm(s.scale), s.shape);
-    s.shapeDirty = false;
     s.contactHead = -1;
     s.contactCount = 0;
-    s.box = s.shape.ComputeAABB(s.xf);
+    Bind(index, body);
+    return index;
+}
+
+void ContactTracker::Bind(int index, const Rigidbody2D* body) {
+    Slot& s = slots_[static_cast<std::size_t>(index)];
+    s.body = body;
+    s.isTrigger = s.collider->isTrigger();
+    s.layer = s.object->layer();
+    s.shapeDirty = true;
+    s.stale = true;
     s.changed = true;
     s.refilter = false;
     if (!s.sinceBuild) {
@@ -61,10 +63,23 @@ int ContactTracker::Add(Collider2D& collider, const Rigidbody2D* body) {
         sinceBuild_.push_back(index);
     }
     MarkMoved(index);
-    return index;
 }
 
-void ContactTracker::Remove(int index, std::vector<Event>& exits) {
+void ContactTracker::Refresh(const Slot& s) {
+    const Transform& t = *s.transform;
+    s.xf = WorldPose(t);
+    const b2Vec2 scale = WorldScale(t);
+    if (s.shapeDirty || scale.x != s.scale.x || scale.y != s.scale.y) {
+        s.scale = scale;
+        s.shape.Clear();
+        s.collider->BuildShape(ToGlm(scale), s.shape);
+        s.shapeDirty = false;
+    }
+    s.box = s.shape.ComputeAABB(s.xf);
+    s.stale = false;
+}
+
+void ContactTracker::EndContacts(int index, std::vector<Event>& exits) {
     Slot& s = slots_[static_cast<std::size_t>(index)];
     while (s.contactHead != -1) {
         const int k = s.contactHead;
@@ -74,12 +89,39 @@ void ContactTracker::Remove(int index, std::vector<Event>& exits) {
             exits.push_back({s.collider, slots_[static_cast<std::size_t>(other)].collider});
         DestroyContact(k);
     }
+    s.moved = false;
+}
+
+void ContactTracker::Remove(int index, std::vector<Event>& exits) {
+    EndContacts(index, exits);
+    Slot& s = slots_[static_cast<std::size_t>(index)];
+    if (s.parked) {
+        s.parked = false;
+        --parkedCount_;
+    }
     s.collider = nullptr;
     s.transform = nullptr;
     s.object = nullptr;
     s.body = nullptr;
-    s.moved = false;
     freeSlots_.push_back(index);
+}
+
+void ContactTracker::Park(int index, std::vector<Event>& exits) {
+    EndContacts(index, exits);
+    Slot& s = slots_[static_cast<std::size_t>(index)];
+    if (!s.parked) {
+        s.parked = true;
+        ++parkedCount_;
+    }
+}
+
+void ContactTracker::Unpark(int index, const Rigidbody2D* body) {
+    Slot& s = slots_[static_cast<std::size_t>(index)];
+    if (s.parked) {
+        s.parked = false;
+        --parkedCount_;
+    }
+    Bind(index, body);
 }
 
 void ContactTracker::MarkShapeDirty(int index) {
@@ -102,7 +144,7 @@ void ContactTracker::SetBody(int index, const Rigidbody2D* body) {
 void ContactTracker::RefilterAll() {
     refilterAll_ = true;
     for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].collider)
+        if (Live(slots_[i]))
             MarkMoved(static_cast<int>(i));
 }
 
@@ -192,7 +234,13 @@ void ContactTracker::DestroyContact(int k) {
 void ContactTracker::UpdatePose(int index, Slot& s) {
     bool changed = false;
     Transform& t = *s.transform;
-    if (t.hasChanged || s.shapeDirty) {
+    if (s.stale) {
+        if (t.hasChanged)
+            changedTransforms_.push_back(&t);
+        Refresh(s);
+        changed = true;
+        MarkMoved(index);
+    } else if (t.hasChanged || s.shapeDirty) {
         if (t.hasChanged)
             changedTransforms_.push_back(&t);
         const b2Transform xf = WorldPose(t);
@@ -237,7 +285,7 @@ void ContactTracker::FindPairs(int index) {
 void ContactTracker::BuildGrid() {
     grid_.Clear();
     for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].collider)
+        if (Live(slots_[i]))
             grid_.Add(static_cast<int>(i), slots_[i].box, 1u << slots_[i].layer);
     grid_.Build();
     for (const int index : sinceBuild_)
@@ -252,7 +300,7 @@ void ContactTracker::Update() {
 
     changedTransforms_.clear();
     for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].collider)
+        if (Live(slots_[i]))
             UpdatePose(static_cast<int>(i), slots_[i]);
     // Cleared only now: colliders of one object share its transform.
     for (Transform* t : changedTransforms_)
@@ -308,7 +356,7 @@ void ContactTracker::Update() {
 }
 
 bool ContactTracker::Queryable(const Slot& s, std::uint32_t layerMask, bool hitTriggers) const {
-    return s.collider && (layerMask & (1u << s.layer)) != 0 && (hitTriggers || !s.isTrigger) &&
+    return Live(s) && (layerMask & (1u << s.layer)) != 0 && (hitTriggers || !s.isTrigger) &&
            !s.collider->isPendingDestroy();
 }
 
@@ -325,7 +373,11 @@ void ContactTracker::ForEachCandidate(const b2AABB& box, std::uint32_t layerMask
     });
     for (const int index : sinceBuild_) {
         const Slot& s = slots_[static_cast<std::size_t>(index)];
-        if (go && Queryable(s, layerMask, hitTriggers) && b2TestOverlap(box, s.box))
+        if (!go || !Queryable(s, layerMask, hitTriggers))
+            continue;
+        if (s.stale)
+            Refresh(s);
+        if (b2TestOverlap(box, s.box))
             go = visit(s);
     }
 }
@@ -363,7 +415,11 @@ ContactTracker::RayHit ContactTracker::RayCast(b2Vec2 p1, b2Vec2 p2, std::uint32
     box.upperBound = b2Max(p1, p2);
     RayHit best;
     for (const Slot& s : slots_) {
-        if (!Queryable(s, layerMask, hitTriggers) || !b2TestOverlap(box, s.box))
+        if (!Queryable(s, layerMask, hitTriggers))
+            continue;
+        if (s.stale)
+            Refresh(s);
+        if (!b2TestOverlap(box, s.box))
             continue;
         if (s.shape.TestPoint(s.xf, p1))
             return {s.collider, 0, -direction};

@@ -46,11 +46,25 @@ public:
     void SetLayerMasks(const std::array<std::uint32_t, kLayers>& masks);
     std::uint32_t layerMask(int layer) const { return masks_[static_cast<std::size_t>(layer)]; }
 
-    // Starts tracking; the collider is paired from the next Update. Returns its slot.
+    // Starts tracking; the collider is paired from the next Update. Returns its slot. Its pose
+    // and shape are read when first needed (the next Update or query), not here: a collider
+    // switched on is usually placed next, and one switched off again before the step costs none.
     int Add(Collider2D& collider, const Rigidbody2D* body);
     // Stops tracking; contacts that had reported an enter are appended to `exits` (the removed
     // collider first), so the caller can report them while both colliders still exist.
     void Remove(int slot, std::vector<Event>& exits);
+    // Stops tracking as Remove does, but keeps the slot for the collider: a parked slot pairs with
+    // nothing and no query finds it. Unpark tracks it again, with its layer, trigger flag, body,
+    // pose and shape read anew. Pooled copies go off and on this way.
+    void Park(int slot, std::vector<Event>& exits);
+    void Unpark(int slot, const Rigidbody2D* body);
+    bool IsParked(int slot) const { return slots_[static_cast<std::size_t>(slot)].parked; }
+    // Calls `visit(collider)` for every collider with a slot, parked ones included.
+    template <class Visit> void ForEachCollider(Visit&& visit) const {
+        for (const Slot& s : slots_)
+            if (s.collider)
+                visit(*s.collider);
+    }
 
     // The shape is rebuilt at the next Update.
     void MarkShapeDirty(int slot);
@@ -68,7 +82,7 @@ public:
     const std::vector<Event>& stays() const { return stays_; }
     const std::vector<Event>& exits() const { return exits_; }
 
-    std::size_t colliderCount() const { return slots_.size() - freeSlots_.size(); }
+    std::size_t colliderCount() const { return slots_.size() - freeSlots_.size() - parkedCount_; }
     std::size_t contactCount() const { return active_.size(); }
 
     // Queries over the current poses, skipping colliders pending destruction (and triggers
@@ -92,17 +106,20 @@ private:
         Transform* transform = nullptr;
         const GameObject* object = nullptr;
         const Rigidbody2D* body = nullptr;
-        ColliderShape shape;
-        b2Transform xf;
-        b2Vec2 scale{1, 1};
-        b2AABB box{};
+        // Pose and shape: computed late (see Add), so a const query may still fill them in.
+        mutable ColliderShape shape;
+        mutable b2Transform xf;
+        mutable b2Vec2 scale{1, 1};
+        mutable b2AABB box{};
         int layer = 0;
         int contactHead = -1;
         int contactCount = 0;
         bool isTrigger = false;
         bool moved = false;   // looks for new pairs at the next Update
         bool changed = false; // pose or shape changed this step: retest its pairs
-        bool shapeDirty = true;
+        mutable bool shapeDirty = true;
+        mutable bool stale = false; // pose, scale and box not read since the slot was (re)used
+        bool parked = false;
         bool refilter = false;
         bool sinceBuild = false; // added after the grid's last build: queries walk it aside
     };
@@ -117,6 +134,14 @@ private:
     };
 
     static int SideOf(const Contact& c, int slot) { return c.slot[0] == slot ? 0 : 1; }
+    // Bound to a collider and not parked: takes part in pairs, steps and queries.
+    static bool Live(const Slot& s) { return s.collider && !s.parked; }
+    // Reads the collider's transform and shape into a stale slot.
+    static void Refresh(const Slot& s);
+    // The contacts of slot `index` end (exits owed go to `exits`) and it leaves the move buffer.
+    void EndContacts(int index, std::vector<Event>& exits);
+    // The collider's trigger flag, layer and body read again, its pose and shape marked stale.
+    void Bind(int index, const Rigidbody2D* body);
     bool ShouldPair(const Slot& a, const Slot& b) const;
     bool HasContact(int a, int b) const;
     void CreateContact(int a, int b);
@@ -144,6 +169,7 @@ private:
     std::vector<int> freeContacts_;
     std::vector<int> active_;
     std::vector<Event> enters_, stays_, exits_;
+    std::size_t parkedCount_ = 0;
     bool refilterAll_ = false;
 };
 

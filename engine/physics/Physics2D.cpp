@@ -106,6 +106,14 @@ Physics2D::~Physics2D() {
         c->fixtures_.clear();
         c->solidIndex_ = -1;
     }
+    tracker_.ForEachCollider([this](Collider2D& c) {
+        if (c.home_ == this) {
+            c.home_ = nullptr;
+            c.slot_ = -1;
+        }
+        if (c.physics_ == this)
+            c.physics_ = nullptr;
+    });
 }
 
 Physics2D& Physics2D::Install(World& world) {
@@ -154,7 +162,7 @@ void Physics2D::SyncLayerMasks() {
 
 // --- Colliders -------------------------------------------------------------------------------
 
-Rigidbody2D* Physics2D::FindBody(const Collider2D& collider) const {
+Rigidbody2D* Physics2D::SearchBody(const Collider2D& collider) const {
     // Every collider that becomes active asks (a pooled copy on each take): a type-record
     // compare per component, not a failing dynamic_cast through the whole class hierarchy.
     for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
@@ -168,8 +176,29 @@ void Physics2D::AddCollider(Collider2D& collider) {
     if (collider.physics_)
         return;
     collider.physics_ = this;
+    collider.home_ = this;
     Rebind(collider, FindBody(collider));
     DeliverRemovedExits();
+}
+
+void Physics2D::ParkCollider(Collider2D& c) {
+    if (c.physics_ != this)
+        return;
+    if (c.slot_ >= 0)
+        tracker_.Park(c.slot_, removedExits_);
+    DestroyFixtures(c);
+    c.physics_ = nullptr;
+    c.body_ = nullptr;
+    DeliverRemovedExits();
+}
+
+void Physics2D::ReleaseParked(Collider2D& c) {
+    if (c.home_ != this || c.slot_ < 0)
+        return;
+    const std::size_t first = removedExits_.size();
+    tracker_.Remove(c.slot_, removedExits_); // parked: it has no contacts
+    removedExits_.resize(first);
+    c.slot_ = -1;
 }
 
 void Physics2D::RemoveCollider(Collider2D& collider, bool report) {
@@ -204,6 +233,8 @@ void Physics2D::Rebind(Collider2D& c, Rigidbody2D* body) {
     }
     if (c.slot_ < 0)
         c.slot_ = tracker_.Add(c, body);
+    else if (tracker_.IsParked(c.slot_))
+        tracker_.Unpark(c.slot_, body);
     else
         tracker_.SetBody(c.slot_, body);
     if (!c.isTrigger())
@@ -582,9 +613,7 @@ void Physics2D::Snapshot(const std::vector<ContactTracker::Event>& events, Hook 
         AddEvent(*e.a, *e.b, hook);
 }
 
-void Physics2D::DeliverRemovedExits() {
-    if (removedExits_.empty())
-        return;
+void Physics2D::DeliverRemovedExitsNow() {
     for (const auto& e : removedExits_)
         AddEvent(*e.a, *e.b, Hook::Exit);
     removedExits_.clear();

@@ -118,6 +118,10 @@ private:
     void AddCollider(Collider2D& collider);
     // `report` false: the collider is being freed, its contacts end without callbacks.
     void RemoveCollider(Collider2D& collider, bool report = true);
+    // A collider switched off: as RemoveCollider, but its tracker slot waits for it, parked.
+    void ParkCollider(Collider2D& collider);
+    // A parked collider being freed gives its slot back.
+    void ReleaseParked(Collider2D& collider);
     // Takes the collider out without reporting; its exits wait in removedExits_.
     void Detach(Collider2D& collider);
     void OnShapeChanged(Collider2D& collider);
@@ -134,7 +138,12 @@ private:
     void ReattachColliders(GameObject& root);
     // Hangs `collider` on `body` (null: standalone), keeping its contacts where it can.
     void Rebind(Collider2D& collider, Rigidbody2D* body);
-    Rigidbody2D* FindBody(const Collider2D& collider) const;
+    // Inline checks first: a pooled copy's collider asks both at every take and give back, and
+    // in the usual case (no bodies, no exits owed) there is nothing to do.
+    Rigidbody2D* FindBody(const Collider2D& collider) const {
+        return bodies_.empty() ? nullptr : SearchBody(collider);
+    }
+    Rigidbody2D* SearchBody(const Collider2D& collider) const;
     void CreateFixtures(Collider2D& collider);
     void DestroyFixtures(Collider2D& collider);
     void UpdateFilters(Collider2D& collider);
@@ -144,7 +153,11 @@ private:
     void AddEvent(Collider2D& a, Collider2D& b, Hook hook);
     void AddDeliveries(Collider2D& self, Collider2D& other, Hook hook);
     // Reports the exits of removed colliders gathered so far.
-    void DeliverRemovedExits();
+    void DeliverRemovedExits() {
+        if (!removedExits_.empty())
+            DeliverRemovedExitsNow();
+    }
+    void DeliverRemovedExitsNow();
     void Deliver();
 
     World& world_;

@@ -9,8 +9,9 @@ class Camera;
 class Renderer;
 class World;
 
-// The live cameras and renderers of one world. Components join when they go live (OnEnable)
-// and leave when they stop (OnDisable), so a frame never searches the scene for them.
+// The cameras and renderers of one world, so a frame never searches the scene for them. Cameras
+// join when they go live (OnEnable) and leave when they stop (OnDisable). Renderers join at their
+// first activation and leave when destroyed; one that is not live is passed over when drawing.
 class RenderRegistry {
 public:
     // Created on first use; lives as long as the process (it is empty once its world is gone).
@@ -22,7 +23,8 @@ public:
     void Add(Camera& camera);
     void Remove(Camera& camera);
 
-    // Unordered: removal swaps the last entry into the gap.
+    // Unordered: removal swaps the last entry into the gap. Includes switched-off renderers
+    // (Component::isLive tells).
     std::span<Renderer* const> renderers() const { return renderers_; }
     // In the order they went live.
     std::span<Camera* const> cameras() const { return cameras_; }

@@ -111,6 +111,8 @@ std::size_t RenderSystem::DrawCamera(const Camera& camera) {
     items_.clear();
     if (const RenderRegistry* registry = RenderRegistry::Find(camera.world()))
         for (const Renderer* renderer : registry->renderers()) {
+            if (!renderer->isLive())
+                continue;
             const int layer = renderer->gameObject().layer();
             if (layer < 0 || layer >= 32 || !((camera.cullingMask >> layer) & 1u))
                 continue;

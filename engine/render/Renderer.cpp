@@ -51,14 +51,10 @@ void Renderer::SetSortingLayerID(int id) {
 }
 
 void Renderer::OnEnable() {
-    registry_ = &RenderRegistry::For(world());
-    registry_->Add(*this);
-}
-
-void Renderer::OnDisable() {
-    if (registry_)
-        registry_->Remove(*this);
-    registry_ = nullptr;
+    if (!registry_) {
+        registry_ = &RenderRegistry::For(world());
+        registry_->Add(*this);
+    }
 }
 
 } // namespace engine

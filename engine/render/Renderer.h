@@ -44,9 +44,10 @@ public:
     virtual void Submit(RenderContext& context) const = 0;
 
 protected:
-    // Subclasses that override these call the base first.
+    // Joins the world's render registry at the first activation and stays there until destroyed:
+    // a renderer switched off is passed over when drawing, so a pooled copy going off and on costs
+    // no registry work and needs no OnDisable. Subclasses that override it call the base first.
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     friend class RenderRegistry;

@@ -20,6 +20,11 @@ ENGINE_REFLECT(SpriteRenderer, Renderer, r) {
     r.Field("size", &SpriteRenderer::size, AtLeast(0).Warn());
 }
 
+void SpriteRenderer::OnEnable() {
+    Renderer::OnEnable();
+    RetireOnEnable();
+}
+
 glm::vec2 SpriteRenderer::drawnSize() const {
     return drawMode == SpriteDrawMode::Sliced ? size : sprite.size();
 }

@@ -17,7 +17,8 @@ ENGINE_ENUM_NAMES(SpriteDrawMode, Simple, Sliced);
 // Draws one sprite in the object's plane, centred on the sprite's pivot.
 //
 // JSON fields (besides Renderer's): "sprite", "color", "flipX", "flipY", "drawMode", "size".
-class SpriteRenderer : public Renderer {
+// Final: its OnEnable retires itself, which a subclass with enable work of its own could not bear.
+class SpriteRenderer final : public Renderer {
     ENGINE_OBJECT(SpriteRenderer)
 public:
     Sprite sprite;
@@ -33,6 +34,10 @@ public:
 
     bool GetBounds(Rect& bounds) const override;
     void Submit(RenderContext& context) const override;
+
+protected:
+    // Joins the registry once; nothing to do on later activations.
+    void OnEnable() override;
 };
 
 } // namespace engine

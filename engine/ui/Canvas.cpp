@@ -157,7 +157,6 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
-    Renderer::OnDisable();
     std::erase(Registry()[&world()], this);
     if (overlayHost_)
         overlayHost_->RemoveOverlayPass(*this);

@@ -1,6 +1,7 @@
 #include "game/pool/ObjectPool.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <stdexcept>
 
@@ -183,12 +184,9 @@ void ObjectPool::Clear() {
     cleared_ = true;
 }
 
-ObjectPool::CopyRecord& ObjectPool::RecordOf(engine::GameObject& obj) {
+ObjectPool::CopyRecord& ObjectPool::FindOrMakeRecord(engine::GameObject& obj) {
     const engine::ObjectId id = obj.instanceId();
-    auto index = static_cast<std::size_t>(obj.ownerSlot());
-    if (index < records_.size() && records_[index]->copy == id)
-        return *records_[index];
-    index = FindRecord(id);
+    std::size_t index = FindRecord(id);
     if (index == records_.size()) {
         if (freeRecords_.empty()) {
             records_.push_back(std::make_unique<CopyRecord>());
@@ -216,10 +214,8 @@ void ObjectPool::FreeRecord(std::size_t index) {
     freeRecords_.push_back(index);
 }
 
-const std::vector<ObjectPool::Listener>& ObjectPool::CurrentListeners(const engine::GameObject& obj,
-                                                                      CopyRecord& record) {
-    if (record.listenersFound && record.componentsVersion == obj.componentsVersion())
-        return record.listeners;
+const std::vector<ObjectPool::Listener>& ObjectPool::FindListeners(const engine::GameObject& obj,
+                                                                   CopyRecord& record) {
     record.listeners.clear();
     for (const auto& component : obj.components())
         if (!component->isPendingDestroy())
@@ -234,7 +230,7 @@ void ObjectPool::Notify(engine::GameObject& obj, CopyRecord& record,
                         void (IPoolAware::*callback)()) {
     const std::vector<Listener>& current = CurrentListeners(obj, record);
     // The calls go over a copy of the list: a callback may give this very object back, which
-    // rebuilds it. A copy usually has one listener, copied on the stack.
+    // rebuilds it. A copy usually has a listener or two, copied on the stack.
     const auto call = [&](std::span<const Listener> listeners) {
         for (const Listener& listener : listeners) {
             // An earlier callback may have removed a later listener.
@@ -249,6 +245,12 @@ void ObjectPool::Notify(engine::GameObject& obj, CopyRecord& record,
     if (current.size() == 1) {
         const Listener only = current.front();
         call(std::span<const Listener>(&only, 1));
+        return;
+    }
+    if (current.size() <= kStackListeners) {
+        std::array<Listener, kStackListeners> few;
+        std::copy(current.begin(), current.end(), few.begin());
+        call(std::span<const Listener>(few.data(), current.size()));
         return;
     }
     // One list per nesting level, kept for the next time: no allocation in steady state.

@@ -102,6 +102,8 @@ private:
         engine::ObjectId component;
         IPoolAware* target;
     };
+    // Listeners of one copy snapshotted on the stack for a callback; more go through listeners_.
+    static constexpr std::size_t kStackListeners = 4;
     // What the pool keeps of one copy, so that neither a take nor a give back searches: its
     // root's IPoolAware components (finding them costs a cast per component) with the version of
     // the root's component list they were found in, and whether the copy is in the queue.
@@ -114,8 +116,15 @@ private:
     };
 
     // The record of `obj`, made if the pool has none. Found through the copy's owner slot, which
-    // names its index here; an object that another pool also knows is searched for instead.
-    CopyRecord& RecordOf(engine::GameObject& obj);
+    // names its index here (inline: every take and give back asks); an object that another pool
+    // also knows is searched for instead.
+    CopyRecord& RecordOf(engine::GameObject& obj) {
+        const auto index = static_cast<std::size_t>(obj.ownerSlot());
+        if (index < records_.size() && records_[index]->copy == obj.instanceId())
+            return *records_[index];
+        return FindOrMakeRecord(obj);
+    }
+    CopyRecord& FindOrMakeRecord(engine::GameObject& obj);
     // The index of the record of the copy `id` (the record count if none): a search, for copies
     // that are already gone or whose slot another pool set.
     std::size_t FindRecord(engine::ObjectId id) const;
@@ -130,7 +139,12 @@ private:
     void Notify(engine::GameObject& obj, CopyRecord& record, void (IPoolAware::*callback)());
     // The listeners of `obj` in component order, rebuilt when its root's components changed.
     const std::vector<Listener>& CurrentListeners(const engine::GameObject& obj,
-                                                  CopyRecord& record);
+                                                  CopyRecord& record) {
+        if (record.listenersFound && record.componentsVersion == obj.componentsVersion())
+            return record.listeners;
+        return FindListeners(obj, record);
+    }
+    const std::vector<Listener>& FindListeners(const engine::GameObject& obj, CopyRecord& record);
 
     bool cleared_ = false;
     // One record per copy, indexed by the copies' owner slots; boxed, so records stay in place

@@ -149,5 +149,51 @@ TEST_F(PhysicsQueryTest, QueriesSeeCollidersMovedAtTheNextStep) {
     EXPECT_EQ(physics.OverlapPoint({6.5f, 0}), c) << "a new radius counts from the next step";
 }
 
+// A collider switched off keeps its place in the physics for when it comes back (pooled copies),
+// but no query finds it; back on, it is found at once where it is then, as it is then.
+TEST_F(PhysicsQueryTest, AColliderSwitchedOffIsFoundNowhereAndBackOnAsItIsThen) {
+    auto* c = Add<CircleCollider2D>("Shot", {0, 0});
+    Add<CircleCollider2D>("Other", {20, 0});
+    world.Step();
+    const std::size_t live = physics.colliderCount();
+    std::vector<Collider2D*> found;
+
+    c->gameObject().SetActive(false);
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(physics.colliderCount(), live - 1);
+        EXPECT_EQ(physics.OverlapPoint({0, 0}), nullptr);
+        EXPECT_EQ(physics.OverlapCircleAll({0, 0}, 1, Physics2D::kAllLayers, found), 0);
+        EXPECT_FALSE(physics.Raycast({-5, 0}, {1, 0}, 10));
+        world.Step();
+    }
+
+    // Moved, grown and put on another layer while off: all of it counts when it is back.
+    c->transform().SetPosition({5, 0, 0});
+    c->SetRadius(2);
+    c->gameObject().SetLayer(9);
+    c->gameObject().SetActive(true);
+    EXPECT_EQ(physics.colliderCount(), live);
+    EXPECT_EQ(physics.OverlapPoint({6.5f, 0}, 1u << 9), c) << "before any step";
+    EXPECT_EQ(physics.OverlapPoint({6.5f, 0}, 1u << 0), nullptr);
+    EXPECT_EQ(physics.OverlapPoint({0, 0}), nullptr);
+    const RaycastHit2D hit = physics.Raycast({0, 0}, {1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider, c);
+    EXPECT_NEAR(hit.distance, 3, 1e-4f);
+    world.Step();
+    EXPECT_EQ(physics.OverlapPoint({6.5f, 0}), c);
+
+    // Destroyed while off: its place is given back and taken by the next collider.
+    c->gameObject().SetActive(false);
+    world->DestroyImmediate(&c->gameObject());
+    EXPECT_EQ(physics.colliderCount(), live - 1);
+    auto* next = Add<CircleCollider2D>("Next", {0, 0});
+    EXPECT_EQ(physics.colliderCount(), live);
+    EXPECT_EQ(physics.OverlapPoint({0, 0}), next);
+    world.Step();
+    EXPECT_EQ(physics.OverlapPoint({0, 0}), next);
+}
+
 } // namespace
 } // namespace engine::test

@@ -171,6 +171,37 @@ TEST_F(PhysicsTriggerTest, ContactEndsTable) {
     }
 }
 
+// Pooled copies go off and on all the time: one switched off meets nothing, and one switched on
+// again meets what is where it is placed then, not what it met before.
+TEST_F(PhysicsTriggerTest, AnObjectSwitchedOffAndOnAgainMeetsWhatIsWhereItIsThen) {
+    GameObject* a = Trigger("A", {0, 0});
+    Trigger("B", {0.6f, 0});
+    Trigger("C", {10.6f, 0});
+    world.Step();
+    EXPECT_EQ(Normalised(TakeJournal()),
+              (Lines{"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}));
+
+    a->SetActive(false);
+    EXPECT_EQ(TakeJournal(), Lines{"B.Exit(A)"});
+    a->transform().SetPosition({10, 0, 0});
+    world.Step();
+    EXPECT_EQ(TakeJournal(), Lines{}) << "switched off, it meets C neither";
+    EXPECT_EQ(physics.contactCount(), 0u);
+
+    a->SetActive(true);
+    world.Step();
+    EXPECT_EQ(Normalised(TakeJournal()),
+              (Lines{"A.Enter(C)", "C.Enter(A)", "A.Stay(C)", "C.Stay(A)"}));
+
+    // Off and on again between two steps: the contact ends and starts anew.
+    a->SetActive(false);
+    a->SetActive(true);
+    EXPECT_EQ(TakeJournal(), Lines{"C.Exit(A)"});
+    world.Step();
+    EXPECT_EQ(Normalised(TakeJournal()),
+              (Lines{"A.Enter(C)", "C.Enter(A)", "A.Stay(C)", "C.Stay(A)"}));
+}
+
 TEST_F(PhysicsTriggerTest, EntersThenStaysThenExitsAcrossPairs) {
     Trigger("Hub", {0, 0});
     GameObject* leaving = Trigger("Leaving", {0.6f, 0});

@@ -142,8 +142,10 @@ TEST_F(RenderDrawList, EachCameraDrawsTheLayersInItsMaskInDepthOrder) {
 TEST_F(RenderDrawList, OnlyLiveRenderersInViewAreDrawn) {
     Camera& camera = AddCamera("Main");
     AddSprite("shown");
-    AddSprite("disabled").SetEnabled(false);
-    AddSprite("inactive").gameObject().SetActive(false);
+    SpriteRenderer& disabled = AddSprite("disabled");
+    disabled.SetEnabled(false);
+    SpriteRenderer& inactive = AddSprite("inactive");
+    inactive.gameObject().SetActive(false);
     // The camera sees ±5 vertically and ±2.8 across; a 1-unit sprite at x = 3.2 still
     // overlaps the edge, one at x = 4 does not.
     AddSprite("edge", {3.2f, 0, 0});
@@ -158,6 +160,22 @@ TEST_F(RenderDrawList, OnlyLiveRenderersInViewAreDrawn) {
     camera.SetEnabled(false);
     tw.Frame();
     EXPECT_TRUE(null_->records().empty());
+
+    // Switched off, a renderer keeps its place for coming back (pooled copies): on again, drawn.
+    camera.SetEnabled(true);
+    disabled.SetEnabled(true);
+    inactive.gameObject().SetActive(true);
+    tw.Frame();
+    EXPECT_EQ(Drawn("Main"), (Names{"shown", "disabled", "inactive", "edge"}));
+    inactive.gameObject().SetActive(false);
+    disabled.SetEnabled(false);
+    tw.Frame();
+    EXPECT_EQ(Drawn("Main"), (Names{"shown", "edge"}));
+
+    // A copy of a sprite that has been live joins the registry on its own.
+    tw->Instantiate(inactive.gameObject())->SetActive(true);
+    tw.Frame();
+    EXPECT_EQ(Drawn("Main"), (Names{"shown", "edge", "inactive(Clone)"}));
 }
 
 TEST_F(RenderDrawList, MaterialValuesAndTheLookTheyGiveAreRecorded) {

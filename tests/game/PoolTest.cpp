@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,8 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/pool/DummySoulCleaner.h"
 #include "game/pool/IPoolAware.h"
@@ -454,6 +457,49 @@ TEST_F(Pool, EveryTakeHangsACopysCollidersOnItsOwnBody) {
         for (GameObject* copy : out)
             pool->ReturnObjectToPool(copy);
         out.clear();
+    }
+}
+
+// Free copies stay known to the physics and the renderers for their next take (that is what makes
+// a take cheap), so this checks they are as good as gone while free.
+TEST_F(Pool, AFreeCopyMeetsFindsAndDrawsNothingAndATakenOneIsWhereItIsPlaced) {
+    engine::Physics2D& physics = engine::Physics2D::Install(tw.world());
+    shot->AddComponent<engine::CircleCollider2D>()->SetIsTrigger(true);
+    shot->AddComponent<engine::SpriteRenderer>();
+    GameObject* target = tw->CreateGameObject("Target");
+    target->AddComponent<engine::CircleCollider2D>();
+    const auto pool = manager->GetPool(shot.get());
+    const engine::RenderRegistry& registry = engine::RenderRegistry::For(tw.world());
+    // What a camera would draw: the registry keeps free copies, passed over as not live.
+    const auto drawn = [&] {
+        return std::count_if(registry.renderers().begin(), registry.renderers().end(),
+                             [](const engine::Renderer* r) { return r->isLive(); });
+    };
+    std::vector<engine::Collider2D*> found;
+    const auto expectOnlyTarget = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(physics.OverlapCircleAll({0, 0}, 5, engine::Physics2D::kAllLayers, found), 1);
+        EXPECT_EQ(physics.contactCount(), 0u);
+        EXPECT_EQ(drawn(), 0);
+    };
+    tw.Step();
+    expectOnlyTarget("ten free copies on the target");
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        GameObject* far = pool->GetObjectFromPool({3, 0, 0}, glm::quat(1, 0, 0, 0));
+        EXPECT_EQ(physics.OverlapPoint({3, 0}), far->GetComponent<engine::Collider2D>())
+            << "found where it was placed, before any step";
+        GameObject* near = pool->GetObjectFromPool({0.2f, 0, 0}, glm::quat(1, 0, 0, 0));
+        EXPECT_EQ(drawn(), 2);
+        tw.Step();
+        EXPECT_EQ(physics.contactCount(), 1u) << "only the copy on the target meets it";
+        pool->ReturnObjectToPool(far);
+        pool->ReturnObjectToPool(near);
+        expectOnlyTarget("both given back");
+        EXPECT_EQ(physics.OverlapPoint({3, 0}), nullptr);
+        tw.Step();
+        expectOnlyTarget("a step later");
     }
 }
 
