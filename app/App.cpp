@@ -16,16 +16,20 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/World.h"
 #include "engine/data/DataStore.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/log/FileSink.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSavedGamePresenter.h"
+#include "game/bot/AutoPilot.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDirectStart.h"
 #include "game/core/RunSummary.h"
 #include "game/persistence/SaveLocation.h"
+#include "game/ui/QuickPlayMenu.h"
 
 namespace Vexa {
 
@@ -114,8 +118,42 @@ private:
     std::optional<engine::LogLevel> consoleLevel_;
 };
 
+// The bot's hands are a script: in a window it takes the place of the devices (the window
+// still closes through its own events).
+void InstallAutoPilot(engine::World& world, engine::DataStore& store) {
+    const auto* tuning = store.Asset<AutoPilotTuning>("bot/autopilot");
+    engine::InputSystem* input = engine::InputSystem::For(&world);
+    if (input && !input->scripted())
+        input->SetSource(std::make_unique<engine::ScriptedInput>());
+    world.AddSystem(std::make_unique<AutoPilot>(world.settings(), tuning->tuning));
+}
+
+// The menu's autoplay for one run, put back as it was afterwards.
+class MenuAutoplay {
+public:
+    explicit MenuAutoplay(bool on) : before_(QuickPlayMenu::autoplay) {
+        QuickPlayMenu::autoplay = on;
+    }
+    ~MenuAutoplay() { QuickPlayMenu::autoplay = before_; }
+    MenuAutoplay(const MenuAutoplay&) = delete;
+    MenuAutoplay& operator=(const MenuAutoplay&) = delete;
+
+private:
+    bool before_;
+};
+
 template <class T> nlohmann::json OrNull(const std::optional<T>& value) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+// Slot name to item id; null before any fighter was spawned.
+nlohmann::json Loadout(const RunSummary& run) {
+    if (!run.fighter)
+        return nullptr;
+    nlohmann::json loadout = nlohmann::json::object();
+    for (const auto& [slot, item] : run.loadout)
+        loadout[slot] = item;
+    return loadout;
 }
 
 void PrintSummary(const engine::World& world, const RunSummary& run) {
@@ -141,6 +179,9 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"hits", OrNull(run.hits)},
         {"deaths", OrNull(run.deaths)},
         {"shotsFired", OrNull(run.shotsFired)},
+        {"kills", OrNull(run.kills)},
+        {"fighter", OrNull(run.fighter)},
+        {"loadout", Loadout(run)},
     };
     std::cout << summary.dump() << std::endl;
 }
@@ -169,6 +210,8 @@ int RunApp(const AppOptions& options) {
     if (!options.headless && headless)
         engine::Log::Warning("no display found; running headless");
 
+    // From the boot scene the menu starts its level by itself.
+    const MenuAutoplay menuAutoplay(options.autoplay);
     engine::World world(engine::WorldOptions{.seed = options.seed.value_or(0)});
     InstalledServices services;
     try {
@@ -183,6 +226,9 @@ int RunApp(const AppOptions& options) {
         if (options.scene && !store->HasScene(*options.scene))
             return Refuse("no scene '" + *options.scene +
                           "' (known scenes: " + KnownScenes(*store) + ")");
+        if (options.autoplay)
+            InstallAutoPilot(world, *store);
+
         const std::string scene = options.scene ? *options.scene : store->bootScene();
         world.SetSceneSource(std::move(store));
         world.LoadScene(scene);

@@ -1,12 +1,36 @@
 #include "game/core/RunSummary.h"
 
+#include "engine/log/EnumNames.h"
+#include "game/combat/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDesc.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelStatistics.h"
+#include "game/loadout/Assembly.h"
 #include "game/persistence/GameDataModel.h"
 
 namespace Vexa {
+
+namespace {
+
+// The fighter and loadout of the first player's last spawn.
+void CollectFighter(const GameManager& manager, RunSummary& summary) {
+    if (manager.players.empty() || !manager.players.front())
+        return;
+    const Player& player = *manager.players.front();
+    if (!player.assembly || !player.assembly->itemEquipments)
+        return;
+    for (const auto& [slot, item] : *player.assembly->itemEquipments) {
+        if (!item || !item->itemID || item->isEmpty)
+            continue;
+        if (slot == ELoadoutSlot::fighter)
+            summary.fighter = *item->itemID;
+        else
+            summary.loadout.emplace_back(std::string(engine::EnumName(slot)), *item->itemID);
+    }
+}
+
+} // namespace
 
 RunSummary RunSummary::Collect() {
     RunSummary summary;
@@ -25,6 +49,8 @@ RunSummary RunSummary::Collect() {
     summary.hits = statistics.playerHits;
     summary.deaths = statistics.playerDeaths;
     summary.shotsFired = statistics.shotsFired;
+    summary.kills = statistics.enemyKilled;
+    CollectFighter(*manager, summary);
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     summary.score = LevelStatistics::Instance().baseScore *

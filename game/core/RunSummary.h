@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/level/LevelInfo.h"
@@ -28,6 +29,11 @@ struct RunSummary {
     std::optional<int> hits;
     std::optional<int> deaths;
     std::optional<std::int64_t> shotsFired;
+    // Enemies killed in the level.
+    std::optional<int> kills;
+    // The first player's fighter and what its last spawn installed, slot by slot.
+    std::optional<std::string> fighter;
+    std::vector<std::pair<std::string, std::string>> loadout;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();

@@ -35,6 +35,7 @@ TEST(CommandLine, AcceptedOptions) {
     EXPECT_TRUE(Parse({}).options.has_value());
     EXPECT_EQ(Parse({}).options->logLevel, engine::LogLevel::Warning) << "a quiet console";
     EXPECT_EQ(Parse({"--difficulty=0", "--level=level1"}).options->difficulty, 0);
+    EXPECT_TRUE(Parse({"--autoplay"}).options->autoplay);
     EXPECT_DOUBLE_EQ(*Parse({"--seconds", "1e-3"}).options->seconds, 0.001);
 }
 
@@ -54,7 +55,7 @@ TEST(CommandLine, TheHelpNamesOnlyOptionsThatAreTaken) {
         const std::string error = Parse({option.c_str()}).error;
         EXPECT_EQ(error.find("unknown option"), std::string::npos) << option << ": " << error;
     }
-    EXPECT_EQ(named, 12) << "the help names each option once";
+    EXPECT_EQ(named, 13) << "the help names each option once";
 }
 
 TEST(CommandLine, RejectedArgumentsGiveOneLineErrors) {
@@ -66,7 +67,6 @@ TEST(CommandLine, RejectedArgumentsGiveOneLineErrors) {
         {{"--fly"}, "unknown option '--fly'"},
         {{"fly"}, "unknown option 'fly'"},
         // Not built: refused like any other unknown option.
-        {{"--autoplay"}, "unknown option '--autoplay'"},
         {{"--record", "run.rec"}, "unknown option '--record'"},
         {{"--replay", "run.rec"}, "unknown option '--replay'"},
         {{"--frames"}, "--frames needs a value"},

@@ -1,0 +1,46 @@
+#include "game/bot/AutoPilot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/Physics2D.h"
+#include "game/combat/FighterBase.h"
+#include "game/level/LevelInfo.h"
+
+namespace Vexa {
+
+AutoPilot::AutoPilot(const engine::ProjectSettings& settings, const BotTuning& tuning)
+    : sight_(settings), brain_(tuning) {
+    sight_.maxSpeed = tuning.maxTrackSpeed;
+}
+
+float AutoPilot::FighterSpeed(const engine::GameObject& fighter) {
+    const auto* ship = fighter.GetComponent<FighterBase>();
+    const float speed = ship ? ship->moveSpeed.Eval() : 0.0f;
+    return speed > 0 ? speed : kDefaultSpeed;
+}
+
+void AutoPilot::EndOfFrame(engine::World& world) {
+    engine::InputSystem* input = engine::InputSystem::For(&world);
+    engine::ScriptedInput* script = input ? input->scripted() : nullptr;
+    if (!script)
+        return;
+    const LevelInfo* level = LevelInfo::Find();
+    const engine::Physics2D* physics = engine::Physics2D::Get();
+    const double now = world.time().time;
+    const float dt = static_cast<float>(now - lastLook_);
+    lastLook_ = now;
+    command_ = {};
+    if (level && physics) {
+        const engine::GameObject* fighter = world.FindWithTag("Player");
+        sight_.Look(*physics, level->PlayableRect(), fighter, dt, view_);
+        if (fighter)
+            command_ = brain_.Decide(view_, FighterSpeed(*fighter), static_cast<float>(now));
+    } else {
+        view_.Clear();
+    }
+    hands_.Apply(command_, *script);
+}
+
+} // namespace Vexa
