@@ -37,6 +37,15 @@ float Input::GetAxis(std::string_view name) {
 float Input::GetAxisRaw(std::string_view name) {
     return Ask([&](InputSystem& s) { return s.GetAxisRaw(name); }, 0.0f);
 }
+bool Input::GetButton(std::string_view name) {
+    return Ask([&](InputSystem& s) { return s.GetButton(name); }, false);
+}
+bool Input::GetButtonDown(std::string_view name) {
+    return Ask([&](InputSystem& s) { return s.GetButtonDown(name); }, false);
+}
+bool Input::GetButtonUp(std::string_view name) {
+    return Ask([&](InputSystem& s) { return s.GetButtonUp(name); }, false);
+}
 glm::vec2 Input::mousePosition() {
     return Ask([](InputSystem& s) { return s.mousePosition(); }, glm::vec2(0));
 }

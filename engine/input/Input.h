@@ -26,6 +26,11 @@ public:
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);
 
+    // Named buttons of data/project/input.json ("Fire", "Bomb", ...).
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
+
     static glm::vec2 mousePosition();
     // 0 left, 1 right, 2 middle.
     static bool GetMouseButton(int button);

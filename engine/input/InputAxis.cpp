@@ -4,6 +4,7 @@
 
 #include "engine/core/DataError.h"
 #include "engine/core/FileSystem.h"
+#include "engine/input/InputJson.h"
 
 namespace engine {
 
@@ -12,57 +13,27 @@ std::vector<InputAxis> InputAxis::Defaults() {
     horizontal.name = "Horizontal";
     horizontal.negative = {Key::LeftArrow, Key::A};
     horizontal.positive = {Key::RightArrow, Key::D};
+    horizontal.gamepadNegative = {GamepadButton::DpadLeft};
+    horizontal.gamepadPositive = {GamepadButton::DpadRight};
     horizontal.gamepadAxis = GamepadAxis::LeftX;
     InputAxis vertical;
     vertical.name = "Vertical";
     vertical.negative = {Key::DownArrow, Key::S};
     vertical.positive = {Key::UpArrow, Key::W};
+    vertical.gamepadNegative = {GamepadButton::DpadDown};
+    vertical.gamepadPositive = {GamepadButton::DpadUp};
     vertical.gamepadAxis = GamepadAxis::LeftY;
     vertical.invert = true;
     return {horizontal, vertical};
 }
 
-namespace {
-
-[[noreturn]] void Fail(std::string_view file, const std::string& path, const std::string& what) {
-    throw DataError(std::string(file) + ": " + path + ": " + what);
-}
-
-float ReadFloat(const nlohmann::json& v, std::string_view file, const std::string& path) {
-    if (!v.is_number())
-        Fail(file, path, "expected a number");
-    return v.get<float>();
-}
-
-bool ReadBool(const nlohmann::json& v, std::string_view file, const std::string& path) {
-    if (!v.is_boolean())
-        Fail(file, path, "expected true or false");
-    return v.get<bool>();
-}
-
-std::vector<Key> ReadKeys(const nlohmann::json& v, std::string_view file, const std::string& path) {
-    if (!v.is_array())
-        Fail(file, path, "expected a list of key names");
-    std::vector<Key> keys;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const std::string at = path + "/" + std::to_string(i);
-        if (!v[i].is_string())
-            Fail(file, at, "expected a key name");
-        auto key = EnumFromName<Key>(v[i].get<std::string>());
-        if (!key || *key == Key::None || *key == Key::Count)
-            Fail(file, at, "unknown key '" + v[i].get<std::string>() + "'");
-        keys.push_back(*key);
-    }
-    return keys;
-}
-
-} // namespace
+using namespace input_json;
 
 std::vector<InputAxis> InputAxis::Parse(const nlohmann::json& json, std::string_view file) {
     if (!json.is_object())
         Fail(file, "/", "expected an object");
     for (auto it = json.begin(); it != json.end(); ++it)
-        if (it.key() != "axes")
+        if (it.key() != "axes" && it.key() != "buttons")
             Fail(file, "/" + it.key(), "unknown field");
     auto axesIt = json.find("axes");
     if (axesIt == json.end())
@@ -81,13 +52,15 @@ std::vector<InputAxis> InputAxis::Parse(const nlohmann::json& json, std::string_
             const std::string path = base + "/" + key;
             const nlohmann::json& v = it.value();
             if (key == "name") {
-                if (!v.is_string() || v.get<std::string>().empty())
-                    Fail(file, path, "expected a non-empty string");
-                axis.name = v.get<std::string>();
+                axis.name = ReadName(v, file, path);
             } else if (key == "negative") {
                 axis.negative = ReadKeys(v, file, path);
             } else if (key == "positive") {
                 axis.positive = ReadKeys(v, file, path);
+            } else if (key == "gamepadNegative") {
+                axis.gamepadNegative = ReadPadButtons(v, file, path);
+            } else if (key == "gamepadPositive") {
+                axis.gamepadPositive = ReadPadButtons(v, file, path);
             } else if (key == "gamepadAxis") {
                 if (v.is_null()) {
                     axis.gamepadAxis.reset();
@@ -126,14 +99,7 @@ std::vector<InputAxis> InputAxis::Parse(const nlohmann::json& json, std::string_
 
 std::vector<InputAxis> InputAxis::Load(const std::filesystem::path& file,
                                        std::string_view shownAs) {
-    std::string error;
-    const auto text = ReadFileText(file, &error);
-    if (!text)
-        throw DataError(std::string(shownAs) + ": cannot be read");
-    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded())
-        throw DataError(std::string(shownAs) + ": invalid JSON");
-    return Parse(json, shownAs);
+    return Parse(LoadDocument(file, shownAs), shownAs);
 }
 
 } // namespace engine

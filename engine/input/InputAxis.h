@@ -12,11 +12,14 @@
 
 namespace engine {
 
-// A named axis: keys pull it to -1 or 1, a gamepad axis drives it directly.
+// A named axis: keys and gamepad buttons (the d-pad) pull it to -1 or 1, a gamepad axis drives
+// it directly.
 struct InputAxis {
     std::string name;
     std::vector<Key> negative;
     std::vector<Key> positive;
+    std::vector<GamepadButton> gamepadNegative;
+    std::vector<GamepadButton> gamepadPositive;
     std::optional<GamepadAxis> gamepadAxis;
     // Flips the gamepad reading (sticks report y down; "Vertical" is up-positive).
     bool invert = false;
@@ -29,10 +32,12 @@ struct InputAxis {
     // Pressing the opposite direction starts from 0 instead of gliding through it.
     bool snap = true;
 
-    // "Horizontal" (arrows, A/D, left stick x) and "Vertical" (arrows, W/S, left stick y).
+    // "Horizontal" (arrows, A/D, d-pad, left stick x) and "Vertical" (arrows, W/S, d-pad,
+    // left stick y).
     static std::vector<InputAxis> Defaults();
     // The form of data/project/input.json: {"axes": [{"name": ..., "negative": [key names],
-    // "positive": [...], "gamepadAxis": "LeftX", "invert": false, "deadZone": 0.2,
+    // "positive": [...], "gamepadNegative": [gamepad button names], "gamepadPositive": [...],
+    // "gamepadAxis": "LeftX", "invert": false, "deadZone": 0.2,
     // "sensitivity": 3, "gravity": 3, "snap": true}, ...]}. Throws DataError naming `file`
     // and the JSON path.
     static std::vector<InputAxis> Parse(const nlohmann::json& json, std::string_view file);

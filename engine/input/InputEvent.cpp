@@ -75,6 +75,14 @@ InputEvent InputEvent::Screen(glm::vec2 size) {
     return e;
 }
 
+InputEvent InputEvent::NamedButton(std::string name, bool down) {
+    InputEvent e;
+    e.type = InputEventType::Button;
+    e.axis = std::move(name);
+    e.down = down;
+    return e;
+}
+
 namespace {
 
 bool IsFinger(InputEventType t) {
@@ -179,6 +187,10 @@ std::string ToJsonLine(std::int64_t frame, const InputEvent& e) {
         j["axis"] = e.axis;
         j["value"] = e.value;
         break;
+    case InputEventType::Button:
+        j["button"] = e.axis;
+        j["down"] = e.down;
+        break;
     default:
         break;
     }
@@ -226,6 +238,10 @@ void ParseJsonLine(std::string_view line, std::string_view source, int lineNumbe
     case InputEventType::Axis:
         e.axis = r.String("axis");
         e.value = static_cast<float>(r.Number("value"));
+        break;
+    case InputEventType::Button:
+        e.axis = r.String("button");
+        e.down = r.Bool("down");
         break;
     default:
         break;

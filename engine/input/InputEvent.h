@@ -26,9 +26,10 @@ enum class InputEventType {
     PadConnected, // down: connected or gone
     Axis,         // axis: name; value (a virtual stick on a named axis, for bots and replays)
     ScreenSize,   // position: width and height in pixels
+    Button,       // axis: the button's name; down (a script holding a named button)
 };
 ENGINE_ENUM_NAMES(InputEventType, Key, MouseMove, MouseButton, FingerDown, FingerMove, FingerUp,
-                  FingerCancel, PadButton, PadAxis, PadConnected, Axis, ScreenSize);
+                  FingerCancel, PadButton, PadAxis, PadConnected, Axis, ScreenSize, Button);
 
 // One raw happening reported by an input source. Sources, replays and recordings all speak
 // this form, so a recorded run plays back through the same path as live input.
@@ -50,12 +51,14 @@ struct InputEvent {
     static InputEvent PadConnectedEvent(bool connected);
     static InputEvent AxisEvent(std::string name, float value);
     static InputEvent Screen(glm::vec2 size);
+    static InputEvent NamedButton(std::string name, bool down);
 };
 
 // One line of a replay: {"frame": 12, "type": "Key", "key": "Space", "down": true}.
 // Fields by type: Key (key, down), MouseMove (position), MouseButton (button, down),
 // Finger* (finger, position), PadButton (button name, down), PadAxis (axis name, value),
-// PadConnected (down), Axis (axis, value), ScreenSize (position: [width, height]).
+// PadConnected (down), Axis (axis, value), ScreenSize (position: [width, height]),
+// Button (button: the name, down).
 std::string ToJsonLine(std::int64_t frame, const InputEvent& event);
 // Throws DataError naming `source`, the line number and the field at fault.
 void ParseJsonLine(std::string_view line, std::string_view source, int lineNumber,

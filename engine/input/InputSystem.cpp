@@ -6,6 +6,7 @@
 
 #include "engine/core/SystemRegistry.h"
 #include "engine/core/World.h"
+#include "engine/input/InputJson.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/log/Log.h"
@@ -43,6 +44,7 @@ InputSystem::InputSystem(World& world, std::unique_ptr<IInputSource> source)
     events_.reserve(64);
     fingers_.reserve(kMaxFingers);
     SetAxes(InputAxis::Defaults());
+    SetButtons(InputButton::Defaults());
     SystemRegistry<InputSystem>::Add(this);
 }
 
@@ -70,6 +72,23 @@ void InputSystem::SetAxes(std::vector<InputAxis> axes) {
 int InputSystem::FindAxis(std::string_view name) const {
     for (std::size_t i = 0; i < axes_.size(); ++i)
         if (axes_[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void InputSystem::SetButtons(std::vector<InputButton> buttons) {
+    if (buttons.size() > static_cast<std::size_t>(InputButton::kMaxButtons))
+        buttons.resize(InputButton::kMaxButtons);
+    for (int b = 0; b < InputButton::kMaxButtons; ++b)
+        held_[ButtonSlot(b)] = false;
+    scriptHeld_.reset();
+    buttons_ = std::move(buttons);
+    RefreshButtons();
+}
+
+int InputSystem::FindButton(std::string_view name) const {
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i].name == name)
             return static_cast<int>(i);
     return -1;
 }
@@ -112,6 +131,18 @@ bool InputSystem::anyKeyDown() const {
     if (!InStep())
         return frameDown_.any();
     return InCommittedStep() ? committedDown_.any() : stepDown_.any();
+}
+
+bool InputSystem::GetButton(int button) const {
+    return IsButton(button) && held_[ButtonSlot(button)];
+}
+
+bool InputSystem::GetButtonDown(int button) const {
+    return IsButton(button) && Down(ButtonSlot(button));
+}
+
+bool InputSystem::GetButtonUp(int button) const {
+    return IsButton(button) && Up(ButtonSlot(button));
 }
 
 bool InputSystem::GetMouseButton(int button) const {
@@ -163,18 +194,23 @@ float InputSystem::GetAxisRaw(int axis) const {
     return LargestMagnitude(KeysRaw(a), StickValue(a), axisStates_[axis].virtualValue);
 }
 
+bool InputSystem::AnyHeld(const std::vector<Key>& keys,
+                          const std::vector<GamepadButton>& pad) const {
+    for (Key k : keys)
+        if (held_[Slot(k)])
+            return true;
+    for (GamepadButton b : pad)
+        if (held_[Slot(b)])
+            return true;
+    return false;
+}
+
 float InputSystem::KeysRaw(const InputAxis& axis) const {
     float value = 0;
-    for (Key k : axis.positive)
-        if (held_[Slot(k)]) {
-            value += 1;
-            break;
-        }
-    for (Key k : axis.negative)
-        if (held_[Slot(k)]) {
-            value -= 1;
-            break;
-        }
+    if (AnyHeld(axis.positive, axis.gamepadPositive))
+        value += 1;
+    if (AnyHeld(axis.negative, axis.gamepadNegative))
+        value -= 1;
     return value;
 }
 
@@ -203,8 +239,10 @@ void InputSystem::PollInput(World& world) {
     frameDown_.reset();
     frameUp_.reset();
     source_->Poll(world, events_);
-    for (const InputEvent& e : events_)
+    for (const InputEvent& e : events_) {
         Apply(e);
+        RefreshButtons();
+    }
     RemoveFinishedFingers();
     BuildFrameTouches();
     BuildStepTouches();
@@ -294,6 +332,25 @@ void InputSystem::Apply(const InputEvent& e) {
     case InputEventType::ScreenSize:
         screenSize_ = e.position;
         break;
+    case InputEventType::Button: {
+        const int button = FindButton(e.axis);
+        if (button < 0) {
+            Log::Warning("Input: no button named '{0}'", e.axis);
+            break;
+        }
+        scriptHeld_[button] = e.down;
+        break;
+    }
+    }
+}
+
+void InputSystem::RefreshButtons() {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const InputButton& b = buttons_[i];
+        bool held = scriptHeld_[i] || AnyHeld(b.keys, b.gamepadButtons);
+        for (int m : b.mouseButtons)
+            held = held || held_[MouseSlot(m)];
+        SetButton(ButtonSlot(static_cast<int>(i)), held);
     }
 }
 
@@ -456,11 +513,17 @@ InputSystem& CreateInputSystem(World& world, bool headless) {
 
 InputSystem& CreateInputSystem(World& world, bool headless, const std::filesystem::path& dataRoot) {
     const std::filesystem::path file = dataRoot / "project" / "input.json";
-    std::vector<InputAxis> axes = std::filesystem::exists(file)
-                                      ? InputAxis::Load(file, "project/input.json")
-                                      : InputAxis::Defaults();
+    if (!std::filesystem::exists(file))
+        return CreateInputSystem(world, headless);
+    // Read in full before the system exists, so a bad file leaves the world without one.
+    constexpr std::string_view shownAs = "project/input.json";
+    const nlohmann::json json = input_json::LoadDocument(file, shownAs);
+    std::vector<InputAxis> axes = InputAxis::Parse(json, shownAs);
+    std::vector<InputButton> buttons =
+        json.contains("buttons") ? InputButton::Parse(json, shownAs) : InputButton::Defaults();
     InputSystem& system = CreateInputSystem(world, headless);
     system.SetAxes(std::move(axes));
+    system.SetButtons(std::move(buttons));
     return system;
 }
 

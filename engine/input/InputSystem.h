@@ -12,6 +12,7 @@
 
 #include "engine/core/WorldSystem.h"
 #include "engine/input/InputAxis.h"
+#include "engine/input/InputButton.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/Key.h"
@@ -52,6 +53,11 @@ public:
     const std::vector<InputAxis>& axes() const { return axes_; }
     // -1 when no axis has that name; the index stays valid until SetAxes.
     int FindAxis(std::string_view name) const;
+    // Named button definitions (the defaults until replaced); at most kMaxButtons are kept.
+    void SetButtons(std::vector<InputButton> buttons);
+    const std::vector<InputButton>& buttons() const { return buttons_; }
+    // -1 when no button has that name; the index stays valid until SetButtons.
+    int FindButton(std::string_view name) const;
 
     // --- Queries --------------------------------------------------------------------------
     bool GetKey(Key key) const { return held_[Slot(key)]; }
@@ -67,6 +73,16 @@ public:
     // Without smoothing: -1, 0 or 1 from keys, else the stick past its dead zone.
     float GetAxisRaw(std::string_view name) const { return GetAxisRaw(FindAxis(name)); }
     float GetAxisRaw(int axis) const;
+
+    // Named buttons latch like keys: down on the first frame (and step) any of their devices
+    // pressed them while none held them before. An unknown button reads as not held; code on
+    // a hot path keeps the index of FindButton.
+    bool GetButton(std::string_view name) const { return GetButton(FindButton(name)); }
+    bool GetButtonDown(std::string_view name) const { return GetButtonDown(FindButton(name)); }
+    bool GetButtonUp(std::string_view name) const { return GetButtonUp(FindButton(name)); }
+    bool GetButton(int button) const;
+    bool GetButtonDown(int button) const;
+    bool GetButtonUp(int button) const;
 
     // Screen pixels, y down.
     glm::vec2 mousePosition() const { return mousePosition_; }
@@ -109,12 +125,17 @@ public:
 private:
     static constexpr int kMouseBase = kKeyCount;
     static constexpr int kPadBase = kMouseBase + kMouseButtonCount;
-    static constexpr int kSlotCount = kPadBase + kGamepadButtonCount;
+    static constexpr int kButtonBase = kPadBase + kGamepadButtonCount;
+    static constexpr int kSlotCount = kButtonBase + InputButton::kMaxButtons;
     using Bits = std::bitset<kSlotCount>;
 
     static constexpr int Slot(Key k) { return static_cast<int>(k); }
     static constexpr int Slot(GamepadButton b) { return kPadBase + static_cast<int>(b); }
     static int MouseSlot(int button) { return kMouseBase + button; }
+    static int ButtonSlot(int button) { return kButtonBase + button; }
+    bool IsButton(int button) const {
+        return button >= 0 && button < static_cast<int>(buttons_.size());
+    }
 
     struct Finger {
         std::int64_t source = 0;
@@ -146,6 +167,8 @@ private:
 
     void Apply(const InputEvent& e);
     void SetButton(int slot, bool down);
+    // Named buttons follow the devices mapped to them (after every event).
+    void RefreshButtons();
     void FingerDown(std::int64_t source, glm::vec2 position);
     void FingerMove(std::int64_t source, glm::vec2 position);
     void FingerUp(std::int64_t source, glm::vec2 position, bool canceled);
@@ -155,6 +178,7 @@ private:
     void BuildFrameTouches();
     void BuildStepTouches();
     void UpdateAxes(float dt);
+    bool AnyHeld(const std::vector<Key>& keys, const std::vector<GamepadButton>& pad) const;
     float KeysRaw(const InputAxis& axis) const;
     float StickValue(const InputAxis& axis) const;
 
@@ -180,14 +204,18 @@ private:
 
     std::vector<InputAxis> axes_;
     std::vector<AxisState> axisStates_;
+    std::vector<InputButton> buttons_;
+    // Held by a script (the Button event), per named button.
+    std::bitset<InputButton::kMaxButtons> scriptHeld_;
 };
 
 // The input service for the program: SDL events on the desktop, an empty script (fed by bots,
 // tests and replays) headless or when SDL cannot start. Added to `world` and returned. The axes
-// are the defaults (InputAxis::Defaults).
+// and buttons are the defaults (InputAxis::Defaults, InputButton::Defaults).
 InputSystem& CreateInputSystem(World& world, bool headless);
-// The same with the axes of <dataRoot>/project/input.json when that file exists; a bad file
-// throws DataError naming it and the JSON path.
+// The same with the axes and buttons of <dataRoot>/project/input.json when that file exists (a
+// file without "buttons" keeps the default buttons); a bad file throws DataError naming it and
+// the JSON path.
 InputSystem& CreateInputSystem(World& world, bool headless, const std::filesystem::path& dataRoot);
 
 } // namespace engine

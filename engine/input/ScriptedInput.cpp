@@ -51,6 +51,10 @@ void ScriptedInput::SetAxis(std::string axis, float value, std::int64_t frame) {
     Queue(InputEvent::AxisEvent(std::move(axis), value), frame);
 }
 
+void ScriptedInput::HoldButton(std::string button, bool down, std::int64_t frame) {
+    Queue(InputEvent::NamedButton(std::move(button), down), frame);
+}
+
 void ScriptedInput::ConnectGamepad(bool connected, std::int64_t frame) {
     Queue(InputEvent::PadConnectedEvent(connected), frame);
 }

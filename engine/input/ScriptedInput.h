@@ -41,6 +41,8 @@ public:
     void TouchCancel(std::int64_t finger, glm::vec2 position, std::int64_t frame = kNextFrame);
     // Holds the named axis at `value` (a virtual stick) until set again; 0 lets go.
     void SetAxis(std::string axis, float value, std::int64_t frame = kNextFrame);
+    // Holds (or lets go of) the named button, whatever devices it is mapped to.
+    void HoldButton(std::string button, bool down, std::int64_t frame = kNextFrame);
     void ConnectGamepad(bool connected, std::int64_t frame = kNextFrame);
     void GamepadButtonEvent(GamepadButton button, bool down, std::int64_t frame = kNextFrame);
     void GamepadAxisEvent(GamepadAxis axis, float value, std::int64_t frame = kNextFrame);

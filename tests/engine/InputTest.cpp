@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -262,6 +263,87 @@ TEST_F(InputFixture, KeyAxesGlideRawJumpsAndReversingSnapsThroughZero) {
     EXPECT_EQ(input->GetAxis("NoSuchAxis"), 0);
 }
 
+TEST_F(InputFixture, NamedButtonsFollowEveryDeviceMappedToThemAndLatchOnce) {
+    // Each device alone holds "Fire"; a second device joining does not press it again, and it
+    // is up only when the last one lets go.
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedInput&, bool down, std::int64_t frame)> device;
+    };
+    const Case cases[] = {
+        {"space", [](ScriptedInput& s, bool d,
+                     std::int64_t f) { s.Queue(InputEvent::KeyEvent(Key::Space, d), f); }},
+        {"pad A", [](ScriptedInput& s, bool d,
+                     std::int64_t f) { s.GamepadButtonEvent(GamepadButton::A, d, f); }},
+        {"left mouse", [](ScriptedInput& s, bool d, std::int64_t f) { s.MouseButton(0, d, f); }},
+        {"script", [](ScriptedInput& s, bool d, std::int64_t f) { s.HoldButton("Fire", d, f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        InputSystem& system = CreateInputSystem(world.world(), true);
+        ScriptedInput& s = *system.scripted();
+        s.ConnectGamepad(true, 1);
+        c.device(s, true, 2);
+        s.PressKey(Key::Z, 3); // the second device on "Fire"
+        c.device(s, false, 4);
+        s.ReleaseKey(Key::Z, 5);
+        const bool held[] = {false, true, true, true, false};
+        const bool down[] = {false, true, false, false, false};
+        const bool up[] = {false, false, false, false, true};
+        for (int frame = 0; frame < 5; ++frame) {
+            world.Frame();
+            EXPECT_EQ(system.GetButton("Fire"), held[frame]) << "frame " << frame + 1;
+            EXPECT_EQ(system.GetButtonDown("Fire"), down[frame]) << "frame " << frame + 1;
+            EXPECT_EQ(system.GetButtonUp("Fire"), up[frame]) << "frame " << frame + 1;
+            EXPECT_FALSE(system.GetButton("Bomb"));
+        }
+    }
+}
+
+TEST_F(InputFixture, DpadPullsTheAxesLikeKeysAndAPadGoneLetsGo) {
+    script->ConnectGamepad(true, 1);
+    script->GamepadButtonEvent(GamepadButton::DpadLeft, true, 1);
+    script->GamepadButtonEvent(GamepadButton::DpadUp, true, 1);
+    tw.Frame();
+    EXPECT_EQ(input->GetAxisRaw("Horizontal"), -1);
+    EXPECT_EQ(input->GetAxisRaw("Vertical"), 1);
+    script->ConnectGamepad(false);
+    tw.Frame();
+    EXPECT_EQ(input->GetAxisRaw("Horizontal"), 0);
+    EXPECT_EQ(input->GetAxisRaw("Vertical"), 0);
+}
+
+TEST(InputData, ButtonFileErrorsNameTheJsonPath) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"axes": [], "buttons": [{"name": "Fire", "keys": ["Nope"]}]})",
+         "input.json: /buttons/0/keys/0: unknown key 'Nope'"},
+        {R"({"axes": [], "buttons": [{"name": "Fire", "gamepadButtons": ["Q"]}]})",
+         "input.json: /buttons/0/gamepadButtons/0: unknown gamepad button 'Q'"},
+        {R"({"axes": [], "buttons": [{"name": "Fire", "mouseButtons": [7]}]})",
+         "input.json: /buttons/0/mouseButtons/0: expected a mouse button number"},
+        {R"({"axes": [], "buttons": [{"keys": ["B"]}]})", "input.json: /buttons/0/name: missing"},
+        {R"({"axes": [], "buttons": [{"name": "B"}, {"name": "B"}]})",
+         "input.json: /buttons/1/name: duplicate"},
+        {R"({"axes": [{"name": "H", "gamepadPositive": ["Up"]}]})",
+         "input.json: /axes/0/gamepadPositive/0: unknown gamepad button 'Up'"},
+    };
+    for (const Case& c : cases) {
+        try {
+            const auto json = nlohmann::json::parse(c.json);
+            InputAxis::Parse(json, "input.json");
+            InputButton::Parse(json, "input.json");
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(InputData, AxisFileErrorsNameTheJsonPath) {
     struct Case {
         const char* json;
@@ -302,6 +384,13 @@ TEST(InputData, FactoryReadsTheProjectAxesWhenTheFileExists) {
     InputSystem& input = CreateInputSystem(other.world(), true, root);
     EXPECT_EQ(input.axes().size(), 1u);
     EXPECT_EQ(input.FindAxis("Thrust"), 0);
+    EXPECT_GE(input.FindButton("Fire"), 0) << "no button list keeps the default buttons";
+    std::ofstream(root / "project/input.json")
+        << R"({"axes": [], "buttons": [{"name": "Boost", "keys": ["LeftShift"]}]})";
+    TestWorld fourth;
+    InputSystem& buttons = CreateInputSystem(fourth.world(), true, root);
+    EXPECT_EQ(buttons.FindButton("Boost"), 0);
+    EXPECT_EQ(buttons.FindButton("Fire"), -1);
     std::ofstream(root / "project/input.json") << R"({"axes": [)";
     TestWorld third;
     EXPECT_THROW(CreateInputSystem(third.world(), true, root), DataError);
@@ -314,6 +403,7 @@ TEST(InputData, ReplayLinesRoundTripAndBadLinesNameTheLine) {
         InputEvent::Finger(InputEventType::FingerMove, 3, {1.5f, 2}),
         InputEvent::PadAxisEvent(GamepadAxis::RightY, -0.25f),
         InputEvent::AxisEvent("Vertical", 1),
+        InputEvent::NamedButton("Fire", true),
     };
     std::string text;
     for (std::size_t i = 0; i < std::size(events); ++i)
@@ -335,7 +425,7 @@ TEST(InputData, ReplayLinesRoundTripAndBadLinesNameTheLine) {
         script.LoadJsonLines(bad, "run.jsonl");
         ADD_FAILURE() << "accepted a key event without \"down\"";
     } catch (const DataError& e) {
-        EXPECT_STREQ(e.what(), "run.jsonl:7: /down: missing");
+        EXPECT_STREQ(e.what(), "run.jsonl:8: /down: missing");
     }
 }
 
