@@ -52,8 +52,7 @@ glm::vec2 PickGoal(const BotView& view, const BotTuning& tuning) {
     const SeenThing* target = PickTarget(view);
     const SeenThing* pickup = NearestPickup(view);
     glm::vec2 goal(0.5f * view.area.x, tuning.cruiseHeight * view.area.y);
-    if (pickup &&
-        (!target || glm::length(pickup->center - view.fighter) < tuning.pickupReach)) {
+    if (pickup && (!target || glm::length(pickup->center - view.fighter) < tuning.pickupReach)) {
         goal = pickup->center;
     } else if (target) {
         goal.x = target->center.x;

@@ -53,16 +53,16 @@ BotSight::BotSight(const engine::ProjectSettings& settings)
 glm::vec2 BotSight::VelocityOf(engine::ObjectId id, glm::vec2 center, float dt) const {
     if (dt <= 0)
         return {0, 0};
-    const auto it = std::lower_bound(previous_.begin(), previous_.end(), id,
-                                     [](const Track& t, engine::ObjectId i) { return IdLess(t.id, i); });
+    const auto it =
+        std::lower_bound(previous_.begin(), previous_.end(), id,
+                         [](const Track& t, engine::ObjectId i) { return IdLess(t.id, i); });
     if (it == previous_.end() || !(it->id == id))
         return {0, 0};
     const glm::vec2 velocity = (center - it->center) / dt;
     return glm::length(velocity) > maxSpeed ? glm::vec2(0, 0) : velocity;
 }
 
-void BotSight::SeeFighter(const engine::GameObject& fighter, glm::vec2 origin,
-                          BotView& out) const {
+void BotSight::SeeFighter(const engine::GameObject& fighter, glm::vec2 origin, BotView& out) const {
     out.hasFighter = true;
     out.fighter = glm::vec2(fighter.transform().position()) - origin;
     out.fighterRadius = 0;

@@ -23,8 +23,8 @@ DodgePlanner::DodgePlanner(const BotTuning& tuning) : tuning_(tuning) {
     const float strengths[] = {1.0f, tuning_.slowStick, tuning_.fineStick};
     for (float strength : strengths)
         for (int i = 0; i < tuning_.directions; ++i) {
-            const float angle = 6.2831853f * static_cast<float>(i) /
-                                static_cast<float>(tuning_.directions);
+            const float angle =
+                6.2831853f * static_cast<float>(i) / static_cast<float>(tuning_.directions);
             candidates_.push_back(strength * glm::vec2(std::cos(angle), std::sin(angle)));
         }
 }
@@ -34,8 +34,7 @@ void DodgePlanner::GatherThreats(const BotView& view, float reach) {
     const auto gather = [&](const std::vector<SeenThing>& things) {
         for (const SeenThing& thing : things) {
             const float travel = glm::length(thing.velocity) * tuning_.horizon;
-            if (Clearance(view.fighter, view.fighterRadius, thing.center, thing.halfSize) -
-                    travel <
+            if (Clearance(view.fighter, view.fighterRadius, thing.center, thing.halfSize) - travel <
                 reach)
                 threats_.push_back(&thing);
         }
@@ -81,16 +80,17 @@ DodgePlanner::Score DodgePlanner::Rate(const BotView& view, glm::vec2 stick, glm
     float danger = 0, goalDistance = 0, edge = 0;
     float firstHit = std::numeric_limits<float>::infinity();
     for (int k = 1; k <= tuning_.samples; ++k) {
-        const float t = tuning_.horizon * static_cast<float>(k) / static_cast<float>(tuning_.samples);
+        const float t =
+            tuning_.horizon * static_cast<float>(k) / static_cast<float>(tuning_.samples);
         const glm::vec2 at = glm::clamp(view.fighter + stick * speed * t, low, high);
         danger += Danger(at, radius, t, firstHit) / (1 + t / tuning_.dangerFalloff);
         goalDistance += glm::length(at - goal);
         edge += EdgeCost(at, radius, view.area);
     }
     const float samples = static_cast<float>(tuning_.samples);
-    const float cost = (danger + tuning_.goalWeight * goalDistance + tuning_.edgeWeight * edge) /
-                           samples +
-                       tuning_.turnWeight * glm::length(stick - lastStick);
+    const float cost =
+        (danger + tuning_.goalWeight * goalDistance + tuning_.edgeWeight * edge) / samples +
+        tuning_.turnWeight * glm::length(stick - lastStick);
     return {cost, firstHit};
 }
 

@@ -22,7 +22,8 @@ PilotCommand PilotBrain::Decide(const BotView& view, float speed, float time) {
     lastMove_ = planner_.Plan(view, PickGoal(view, tuning_), speed, lastMove_.stick);
     command.stick = lastMove_.stick;
     command.fire = !view.enemies.empty();
-    if (lastMove_.firstHit <= tuning_.bombWhenHitWithin && time - lastBomb_ >= tuning_.bombCooldown) {
+    if (lastMove_.firstHit <= tuning_.bombWhenHitWithin &&
+        time - lastBomb_ >= tuning_.bombCooldown) {
         command.bomb = true;
         lastBomb_ = time;
     }

@@ -4,13 +4,10 @@
 
 namespace Vexa {
 
-void PilotHands::Hold(engine::Key key, bool& held, bool wanted, engine::ScriptedInput& input) {
+void PilotHands::Hold(const char* button, bool& held, bool wanted, engine::ScriptedInput& input) {
     if (held == wanted)
         return;
-    if (wanted)
-        input.PressKey(key);
-    else
-        input.ReleaseKey(key);
+    input.HoldButton(button, wanted);
     held = wanted;
 }
 
@@ -20,10 +17,10 @@ void PilotHands::Apply(const PilotCommand& command, engine::ScriptedInput& input
     if (command.stick.y != held_.stick.y)
         input.SetAxis("Vertical", command.stick.y);
     held_.stick = command.stick;
-    Hold(keys_.fire, held_.fire, command.fire, input);
+    Hold("Fire", held_.fire, command.fire, input);
     // A press held last frame is let go first, so that a second press is a new one.
-    Hold(keys_.bomb, held_.bomb, command.bomb && !held_.bomb, input);
-    Hold(keys_.super, held_.super, command.super && !held_.super, input);
+    Hold("Bomb", held_.bomb, command.bomb && !held_.bomb, input);
+    Hold("Super", held_.super, command.super && !held_.super, input);
 }
 
 } // namespace Vexa

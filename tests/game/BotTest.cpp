@@ -101,8 +101,8 @@ TEST_F(BotSightTest, SeesWhatIsOnScreenByLayerInViewCoordinatesWithSpeeds) {
     Add("Scout", {2, 20}, 9, 0.3f);
     engine::GameObject* shot = Add("Bullet", {0, 15}, 10, 0.1f);
     Add("Coin", {-3, 11}, 12);
-    Add("Far", {0, 40}, 9);           // above the screen
-    Add("Decoration", {1, 13}, 0);    // not a layer the pilot cares about
+    Add("Far", {0, 40}, 9);        // above the screen
+    Add("Decoration", {1, 13}, 0); // not a layer the pilot cares about
     engine::GameObject* boss = world->CreateGameObject("Boss");
     boss->SetTag("Boss");
     Add("Core", {-1, 24}, 9, 0.5f, boss);
@@ -166,8 +166,12 @@ TEST(DodgePlanner, ChoosesTheMoveThatStaysClear) {
         {"nothing near, goal far right: full right", ViewWith(home), {8, 3}, Positive, Zero, true},
         {"a shot falling on it: sideways", ViewWith(home, {Shot({4.5f, 5}, {0, -6})}), home, Any,
          Any, true},
-        {"against the left side: away from it", ViewWith({0.5f, 3}, {Shot({0.5f, 5}, {0, -6})}),
-         {0.5f, 3}, Positive, Any, true},
+        {"against the left side: away from it",
+         ViewWith({0.5f, 3}, {Shot({0.5f, 5}, {0, -6})}),
+         {0.5f, 3},
+         Positive,
+         Any,
+         true},
         {"a curtain with a gap on the left: into the gap", ViewWith(home, curtain), home, Negative,
          Any, true},
         {"an enemy flying in from the right: not towards it",
@@ -180,7 +184,9 @@ TEST(DodgePlanner, ChoosesTheMoveThatStaysClear) {
         SCOPED_TRACE(c.name);
         DodgePlanner planner(tuning);
         const PlannedMove move = planner.Plan(c.view, c.goal, 10, {0, 0});
-        const auto sign = [](float v) { return v > 1e-4f ? Positive : v < -1e-4f ? Negative : Zero; };
+        const auto sign = [](float v) {
+            return v > 1e-4f ? Positive : v < -1e-4f ? Negative : Zero;
+        };
         if (c.x != Any) {
             EXPECT_EQ(sign(move.stick.x), c.x) << move.stick.x;
         }
@@ -227,10 +233,12 @@ TEST(BotAim, GoesUnderTheTargetBossFirstAndFetchesNearPickups) {
     const Case cases[] = {
         {"no enemy: the middle at cruise height", ViewWith({3, 3}), {4.5f, cruise}},
         {"the enemy nearest across, not the one below",
-         ViewWith({5, 3}, {}, {low, left, right}), {6, cruise}},
+         ViewWith({5, 3}, {}, {low, left, right}),
+         {6, cruise}},
         {"a boss before anything", ViewWith({2, 3}, {}, {left, boss}), {7, cruise}},
         {"a near pickup first", ViewWith({3.5f, 3}, {}, {left}, {coin}), {4, 4}},
-        {"the standoff below a low enemy", ViewWith({5, 1.5f}, {}, {{{5, 5}, {0.3f, 0.3f}, {}, false}}),
+        {"the standoff below a low enemy",
+         ViewWith({5, 1.5f}, {}, {{{5, 5}, {0.3f, 0.3f}, {}, false}}),
          {5, 2}},
     };
     for (const Case& c : cases) {
@@ -251,7 +259,8 @@ TEST(PilotBrain, FiresAtEnemiesBombsWhenCorneredAndSupersABossWithCooldowns) {
     const SeenThing boss{{4.5f, 13}, {1, 1}, {}, true};
 
     EXPECT_EQ(brain.Decide(ViewWith(home), 10, 0), PilotCommand{}) << "nothing to do";
-    EXPECT_TRUE(brain.Decide(ViewWith(home, {}, {{{4.5f, 12}, {0.3f, 0.3f}, {}, false}}), 10, 1).fire);
+    EXPECT_TRUE(
+        brain.Decide(ViewWith(home, {}, {{{4.5f, 12}, {0.3f, 0.3f}, {}, false}}), 10, 1).fire);
 
     EXPECT_TRUE(brain.Decide(ViewWith(home, cage), 10, 2).bomb);
     EXPECT_FALSE(brain.Decide(ViewWith(home, cage), 10, 2 + tuning.bombCooldown / 2).bomb);
@@ -282,23 +291,22 @@ TEST(PilotHands, DriveTheAxesAndButtonsAPlayerUses) {
     world.Frame();
     EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), 1);
     EXPECT_FLOAT_EQ(input.GetAxisRaw("Vertical"), -0.5f);
-    EXPECT_TRUE(input.GetKey(engine::Key::Space));
-    EXPECT_TRUE(input.GetKeyDown(engine::Key::B));
+    EXPECT_TRUE(input.GetButton("Fire"));
+    EXPECT_TRUE(input.GetButtonDown("Bomb"));
 
     hands.Apply({{1, -0.5f}, true, false, true}, *script);
     world.Frame();
-    EXPECT_TRUE(input.GetKey(engine::Key::Space)) << "fire stays held";
-    EXPECT_FALSE(input.GetKeyDown(engine::Key::Space));
-    EXPECT_FALSE(input.GetKey(engine::Key::B)) << "a bomb is one press";
-    EXPECT_TRUE(input.GetKeyDown(engine::Key::V));
+    EXPECT_TRUE(input.GetButton("Fire")) << "fire stays held";
+    EXPECT_FALSE(input.GetButtonDown("Fire"));
+    EXPECT_FALSE(input.GetButton("Bomb")) << "a bomb is one press";
+    EXPECT_TRUE(input.GetButtonDown("Super"));
 
     hands.Apply({}, *script);
     world.Frame();
     EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), 0);
     EXPECT_FLOAT_EQ(input.GetAxisRaw("Vertical"), 0);
-    EXPECT_FALSE(input.GetKey(engine::Key::Space));
-    EXPECT_FALSE(input.GetKey(engine::Key::V));
-    EXPECT_FALSE(input.anyKey());
+    EXPECT_FALSE(input.GetButton("Fire"));
+    EXPECT_FALSE(input.GetButton("Super"));
 }
 
 // --- Whole runs -----------------------------------------------------------------------------
