@@ -21,7 +21,8 @@ PilotCommand PilotBrain::Decide(const BotView& view, float speed, float time) {
     }
     lastMove_ = planner_.Plan(view, PickGoal(view, tuning_), speed, lastMove_.stick);
     command.stick = lastMove_.stick;
-    command.fire = !view.enemies.empty();
+    // Fire stays held: letting go would also slow the fighter to its charging speed.
+    command.fire = true;
     if (lastMove_.firstHit <= tuning_.bombWhenHitWithin &&
         time - lastBomb_ >= tuning_.bombCooldown) {
         command.bomb = true;

@@ -13,7 +13,7 @@ namespace Vexa {
 // What the pilot's hands do in the next frame.
 struct PilotCommand {
     glm::vec2 stick{0, 0};
-    // Held while an enemy is on screen.
+    // Held while there is a fighter.
     bool fire = false;
     // One press each.
     bool bomb = false;
@@ -23,7 +23,7 @@ struct PilotCommand {
 };
 
 // The pilot's decisions from what it sees: where to go, the move that gets there without being
-// hit, when to fire, and when to spend a bomb (cornered) or the super weapon (a boss). Its
+// hit, and when to spend a bomb (cornered) or the super weapon (a boss); fire is always on. Its
 // only memory is the last stick and when it last spent each.
 class PilotBrain {
 public:

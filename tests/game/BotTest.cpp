@@ -251,16 +251,15 @@ TEST(BotAim, GoesUnderTheTargetBossFirstAndFetchesNearPickups) {
 
 // --- Decisions ------------------------------------------------------------------------------
 
-TEST(PilotBrain, FiresAtEnemiesBombsWhenCorneredAndSupersABossWithCooldowns) {
+TEST(PilotBrain, BombsWhenCorneredAndSupersABossWithCooldowns) {
     BotTuning tuning;
     PilotBrain brain(tuning);
     const glm::vec2 home{4.5f, 3};
     const std::vector<SeenThing> cage = ClosingRing(home);
     const SeenThing boss{{4.5f, 13}, {1, 1}, {}, true};
 
-    EXPECT_EQ(brain.Decide(ViewWith(home), 10, 0), PilotCommand{}) << "nothing to do";
-    EXPECT_TRUE(
-        brain.Decide(ViewWith(home, {}, {{{4.5f, 12}, {0.3f, 0.3f}, {}, false}}), 10, 1).fire);
+    EXPECT_EQ(brain.Decide(ViewWith(home), 10, 0), (PilotCommand{{0, 0}, true, false, false}))
+        << "nothing to do but hold fire";
 
     EXPECT_TRUE(brain.Decide(ViewWith(home, cage), 10, 2).bomb);
     EXPECT_FALSE(brain.Decide(ViewWith(home, cage), 10, 2 + tuning.bombCooldown / 2).bomb);
