@@ -36,6 +36,7 @@
 #include "game/social/ScreenShot.h"
 #include "game/ui/WindowManager.h"
 #include "game/weapons/WeaponBase.h"
+#include "game/weapons/WeaponControl.h"
 
 namespace Vexa {
 
@@ -80,6 +81,71 @@ engine::GameObject* FighterBase::GetAnchor() const {
 engine::GameObject* FighterBase::GetRoot() const {
     const engine::GameObject* anchor = GetAnchor();
     return anchor ? anchor->parent() : nullptr;
+}
+
+ControllerBase* FighterBase::GetController() const {
+    return gameObject().GetComponentInParent<ControllerBase>();
+}
+
+bool FighterBase::Charging() const {
+    const ControllerBase* controller = GetController();
+    if (!controller)
+        return false;
+    return controller->Charging() || !controller->Firing();
+}
+
+std::vector<Loadout*> FighterBase::GetAllLoadouts() const {
+    std::vector<Loadout*> loadouts;
+    if (const engine::GameObject* root = GetRoot())
+        engine::ForEachComponentBelow<Loadout>(*root, [&](Loadout& l) { loadouts.push_back(&l); });
+    return loadouts;
+}
+
+Loadout* FighterBase::GetLoadout(ELoadoutSlot slot) const {
+    Loadout* found = nullptr;
+    if (const engine::GameObject* root = GetRoot())
+        engine::ForEachComponentBelow<Loadout>(*root, [&](Loadout& l) {
+            if (!found && l.installedInSlot == slot)
+                found = &l;
+        });
+    return found;
+}
+
+engine::GameObject* FighterBase::GetLoadoutRoot(ELoadoutSlot slot) const {
+    Loadout* loadout = GetLoadout(slot);
+    return loadout ? &loadout->gameObject() : nullptr;
+}
+
+void FighterBase::HookWeapon(WeaponBase& weapon) {
+    if (weapon.autoBarrelSockeOwner)
+        weapon.barrelSocketOwner = &gameObject();
+}
+
+bool FighterBase::FireBomb() {
+    return FireSpecial(bombWeapon.get(), &GameDataModel::ConsumeEmpBoomb, "useBomb");
+}
+
+bool FighterBase::FireSuperWeapon() {
+    return FireSpecial(ultWeapon.get(), &GameDataModel::ConsumeUltWeapon, "useSuper");
+}
+
+bool FighterBase::FireSpecial(WeaponBase* weapon, bool (GameDataModel::*consume)(),
+                              const char* mission) {
+    const GameManager* manager = GameManager::Instance;
+    GameDataModel* data = manager ? manager->gameData.get() : nullptr;
+    if (!weapon || !weapon->CanFire() || !data || !(data->*consume)())
+        return false;
+    if (WeaponControl* script = weapon->GetComponent<WeaponControl>()) {
+        script->SetEnabled(true);
+        script->ResetTiming();
+    }
+    data->AddMissionProgress(mission, 1);
+    return true;
+}
+
+void FighterBase::OnFighterLeftTestDrive() {
+    if (engine::GameObject* root = GetRoot())
+        world().Destroy(root);
 }
 
 bool FighterBase::IsInvulnerable() {

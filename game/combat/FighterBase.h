@@ -7,10 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/combat/GamePlayObjectBase.h"
+#include "game/loadout/LoadoutSlot.h"
 #include "game/script/FzExprValue.h"
 
 namespace Vexa {
 
+class ControllerBase;
+class GameDataModel;
+class Loadout;
 class WeaponBase;
 
 // The player's ship. It sits in the tree the fighter assembler builds: root (the fighter, its
@@ -68,6 +72,30 @@ public:
     engine::GameObject* GetAnchor() const;
     // The parent of the anchor: holds the anchor and every installed loadout.
     engine::GameObject* GetRoot() const;
+    // The nearest controller on the fighter or above it; null without one.
+    ControllerBase* GetController() const;
+    // No controller: false; else the controller's charging, or true while it does not fire.
+    bool Charging() const;
+
+    // Every loadout under the root (the wingmen are the same list).
+    std::vector<Loadout*> GetAllLoadouts() const;
+    std::vector<Loadout*> GetAllWingman() const { return GetAllLoadouts(); }
+    // The first loadout under the root installed in `slot`, its object, or null.
+    Loadout* GetLoadout(ELoadoutSlot slot) const;
+    engine::GameObject* GetLoadoutRoot(ELoadoutSlot slot) const;
+    // True when a loadout IS installed in `slot` (the name is the callers' own).
+    bool LoadoutSlotEmpty(ELoadoutSlot slot) const { return GetLoadout(slot) != nullptr; }
+    // A weapon that places its barrels by itself takes the fighter as their host.
+    void HookWeapon(WeaponBase& weapon);
+
+    // Fires the bomb (the super weapon) when it can fire and the save record gives up one
+    // "bomb" ("superpower"); counts the mission value "useBomb" ("useSuper"). False when
+    // nothing fired: no weapon, it cannot fire, none left or the save failed.
+    bool FireBomb();
+    bool FireSuperWeapon();
+    // The test drive's fighter flew off: its whole tree goes.
+    void OnFighterLeftTestDrive();
+    void DismissTestDriveMode() {}
 
     bool IsInvulnerable() override;
     // A hit: sound, hit points, haptic tap and the level's hurt flag unless the fighter is
@@ -96,6 +124,8 @@ private:
     void CheckExit();
     // The power-up package for the fire-rate boost's stacks, at the fighter's position.
     void DropPowerUpPackage();
+    // Fires `weapon` through its script after the save record gave up one count.
+    bool FireSpecial(WeaponBase* weapon, bool (GameDataModel::*consume)(), const char* mission);
     // Moves the fighter to the named layer; `cached` keeps the layer's number.
     void UseLayer(int& cached, const char* layerName);
 

@@ -2,15 +2,18 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/ForEachComponentBelow.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
 #include "game/combat/FighterBase.h"
+#include "game/control/PlatformController.h"
 #include "game/core/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/loadout/Assembly.h"
 #include "game/persistence/GameDataModel.h"
 #include "game/persistence/ItemDatabase.h"
+#include "game/weapons/WeaponBase.h"
 
 namespace Vexa {
 
@@ -42,6 +45,9 @@ engine::GameObject* Player::SpawnGameObject(bool withLoadout, std::string_view f
     fighter = root ? root->GetComponentInChildren<FighterBase>() : nullptr;
     if (FighterBase* f = fighter.get()) {
         f->JustSpanwed();
+        // The fighter's own template carries no controller: the platform decides which one.
+        if (engine::GameObject* anchor = f->GetAnchor())
+            AttachPlatformController(*anchor);
         if (!withLoadout) {
             // A resurrection: the fighter starts at 30 % of its full hit points.
             f->initialHPAsMaxHP = false;
@@ -58,12 +64,56 @@ engine::GameObject* Player::SpawnGameObject(const engine::GameObject& prefab) {
     if (!world)
         return nullptr;
     engine::GameObject* root = world->Instantiate(prefab);
+    if (FighterBase* f = root ? root->GetComponentInChildren<FighterBase>(true) : nullptr) {
+        engine::ForEachComponentBelow<WeaponBase>(
+            f->gameObject(), [f](WeaponBase& weapon) { f->HookWeapon(weapon); });
+        fighter = f;
+    }
     fighterRoot = root;
     return root;
 }
 
 FighterBase* Player::GetFighter() const {
     return fighter.get();
+}
+
+namespace {
+
+int SavedCount(const char* id) {
+    const GameManager* manager = GameManager::Instance;
+    return manager && manager->gameData ? manager->gameData->GetPrincipleBuffLevel(id) : 0;
+}
+
+bool Ready(const WeaponBase* weapon, const char* id) {
+    return weapon && SavedCount(id) > 0 && weapon->CanFire();
+}
+
+} // namespace
+
+bool Player::BombAvialable() const {
+    const FighterBase* f = fighter.get();
+    return f && Ready(f->bombWeapon.get(), "bomb");
+}
+
+bool Player::UltPowerAvialable() const {
+    const FighterBase* f = fighter.get();
+    return f && Ready(f->ultWeapon.get(), "superpower");
+}
+
+int Player::BombCount() const {
+    return SavedCount("bomb");
+}
+
+int Player::UltWeaponCount() const {
+    return SavedCount("superpower");
+}
+
+bool Player::UseBomb() {
+    return BombAvialable() && fighter->FireBomb();
+}
+
+bool Player::UseUltWeapon() {
+    return UltPowerAvialable() && fighter->FireSuperWeapon();
 }
 
 void Player::DestroyGameObject() {

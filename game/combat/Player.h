@@ -30,11 +30,22 @@ public:
     // there is no game manager or the fighter's item has no template.
     engine::GameObject* SpawnGameObject(bool withLoadout, std::string_view fighterOverride = {},
                                         std::shared_ptr<Assembly> assemblyOverride = nullptr);
-    // Instantiates a ready-made fighter template (test drives).
+    // Instantiates a ready-made fighter template (test drives); the weapons under its fighter
+    // take it as their barrels' host.
     engine::GameObject* SpawnGameObject(const engine::GameObject& prefab);
     void DestroyGameObject();
     // The fighter of the last spawn; null before one or once it is gone.
     FighterBase* GetFighter() const;
+
+    // A fighter with a bomb (super weapon) that can fire, and at least one left in the save.
+    bool BombAvialable() const;
+    bool UltPowerAvialable() const;
+    // The saved counts of "bomb" and "superpower".
+    int BombCount() const;
+    int UltWeaponCount() const;
+    // Fire one when available; false when nothing fired.
+    bool UseBomb();
+    bool UseUltWeapon();
 
 private:
     engine::Ref<FighterBase> fighter;

@@ -8,7 +8,7 @@
 
 namespace Vexa {
 
-ENGINE_REFLECT(ControllerByPath, engine::Behaviour, r) {}
+ENGINE_REFLECT(ControllerByPath, ControllerBase, r) {}
 
 void ControllerByPath::OnEventTriggered(engine::Component* cmp) {
     if (const auto* firing = cmp ? engine::ComponentCast<FiringEvent>(cmp) : nullptr)

@@ -16,6 +16,9 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/Platform.h"
 #include "game/buffs/BuffContainer.h"
 #include "game/buffs/PlayerWeaponBoost.h"
 #include "game/combat/ControllerBase.h"
@@ -27,6 +30,7 @@
 #include "game/loadout/Loadout.h"
 #include "game/movement/PositionNudge.h"
 #include "game/weapons/WeaponBase.h"
+#include "game/weapons/WeaponControl.h"
 #include "tests/game/GameFlowFixture.h"
 #include "tests/support/NullAudio.h"
 
@@ -38,7 +42,7 @@ using engine::GameObject;
 class FakeController : public ControllerBase {
     ENGINE_OBJECT(FakeController)
 };
-ENGINE_REFLECT(FakeController, engine::Behaviour, r) {}
+ENGINE_REFLECT(FakeController, ControllerBase, r) {}
 
 class FakeWeapon : public WeaponBase {
     ENGINE_OBJECT(FakeWeapon)
@@ -78,11 +82,14 @@ protected:
 
     // The taxi's template: root → anchor (controller) → fighter, a wingman loadout under the
     // root and a main weapon under the fighter's weapon node.
-    void BuildFighter(bool withAnimator, const std::function<void(FighterBase&)>& extra = {}) {
+    // Without `fakeController` the spawn attaches the platform's own controller.
+    void BuildFighter(bool withAnimator, const std::function<void(FighterBase&)>& extra = {},
+                      bool fakeController = true) {
         GameObject* root = tw->CreateGameObject("Taxi");
         GameObject* anchor = tw->CreateGameObject("Anchor");
         anchor->transform().SetParent(&root->transform());
-        anchor->AddComponent<FakeController>();
+        if (fakeController)
+            anchor->AddComponent<FakeController>();
         GameObject* fighter = tw->CreateGameObject("Fighter");
         fighter->transform().SetParent(&anchor->transform());
         auto* f = fighter->AddComponent<FighterBase>();
@@ -175,6 +182,24 @@ TEST_F(FighterBaseTest, Hits) {
         gm().players[0]->DestroyGameObject();
         tw.Frame();
     }
+}
+
+TEST_F(FighterBaseTest, AHitRumblesTheGamepad) {
+    engine::ScriptedInput& script = *engine::CreateInputSystem(tw.world(), true).scripted();
+    engine::CreatePlatformSystem(tw.world(), true, tw.persistentFolder());
+    script.ConnectGamepad(true);
+    BuildFighter(false);
+    AddSection(1000);
+    StartLevel();
+    tw.Frames(30); // past the shield grace at the world's start
+    Fighter()->invulnerable2 = false;
+    DamageInfoBase hit;
+    hit.baseDamage = 10;
+    Fighter()->TakeDamage(hit, nullptr);
+    ASSERT_EQ(script.rumbles().size(), 1u);
+    const engine::HapticShape medium = engine::ShapeOf(engine::HapticPulse::Medium);
+    EXPECT_EQ(script.rumbles()[0].milliseconds, medium.milliseconds);
+    EXPECT_FLOAT_EQ(script.rumbles()[0].high, medium.strength);
 }
 
 TEST_F(FighterBaseTest, DeathOpensTheContinuePageWhileAResurrectionIsLeftElseTheLossScreen) {
@@ -358,6 +383,91 @@ TEST_F(FighterBaseTest, AResurrectedFighterStartsAtThirtyPercent) {
     EXPECT_EQ(fighter->maxHP.Eval(nullptr), 100);
     fighter->SetHP(150);
     EXPECT_EQ(fighter->Hp(), 100);
+}
+
+TEST_F(FighterBaseTest, BombAndSuperWeaponSpendOneSavedCountAndStartTheirScript) {
+    struct Case {
+        const char* name;
+        int count;
+        bool saves;
+        bool weaponReady;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"one of two", 2, true, true, true},
+        {"none left", 0, true, true, false},
+        {"the save fails: the count is kept and nothing fires", 2, false, true, false},
+        {"the weapon cannot fire yet", 2, true, false, false},
+    };
+    struct Kind {
+        const char* id;
+        engine::Ref<WeaponBase> FighterBase::*weapon;
+        bool (Player::*available)() const;
+        bool (Player::*use)();
+        int (Player::*count)() const;
+    };
+    const Kind kinds[] = {
+        {"bomb", &FighterBase::bombWeapon, &Player::BombAvialable, &Player::UseBomb,
+         &Player::BombCount},
+        {"superpower", &FighterBase::ultWeapon, &Player::UltPowerAvialable, &Player::UseUltWeapon,
+         &Player::UltWeaponCount},
+    };
+    for (const Kind& kind : kinds)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << kind.id << ": " << c.name);
+            BuildFighter(false, [&](FighterBase& f) {
+                GameObject* special = tw->CreateGameObject("Special");
+                special->transform().SetParent(&f.transform());
+                f.*kind.weapon = special->AddComponent<FakeWeapon>();
+                special->AddComponent<WeaponControl>()->SetEnabled(false);
+            });
+            AddSection(1000);
+            StartLevel();
+            tw.Step();
+            Player& player = *gm().players[0];
+            WeaponBase* weapon = (Fighter()->*kind.weapon).get();
+            ASSERT_NE(weapon, nullptr);
+            if (!c.weaponReady)
+                weapon->lastShotTime = static_cast<float>(tw->time().time);
+            gm().gameData->SetPrincipleBuffLevel(kind.id, c.count);
+            gm().gameData->CanSave(c.saves);
+            EXPECT_EQ((player.*kind.available)(), c.count > 0 && c.weaponReady);
+            EXPECT_EQ((player.*kind.use)(), c.fires);
+            EXPECT_EQ((player.*kind.count)(), c.fires ? c.count - 1 : c.count);
+            EXPECT_EQ(weapon->GetComponent<WeaponControl>()->enabled(), c.fires)
+                << "the weapon's script starts";
+            gm().gameData->CanSave(true);
+            player.DestroyGameObject();
+            tw.Frame();
+        }
+}
+
+TEST_F(FighterBaseTest, KeysSpendBombsAndSuperWeaponsThroughTheSpawnedDesktopController) {
+    engine::ScriptedInput& script = *engine::CreateInputSystem(tw.world(), true).scripted();
+    BuildFighter(
+        false,
+        [&](FighterBase& f) {
+            for (auto member : {&FighterBase::bombWeapon, &FighterBase::ultWeapon}) {
+                GameObject* special = tw->CreateGameObject("Special");
+                special->transform().SetParent(&f.transform());
+                f.*member = special->AddComponent<FakeWeapon>();
+            }
+        },
+        /*fakeController=*/false);
+    AddSection(1000);
+    StartLevel();
+    tw.Step();
+    ASSERT_NE(Fighter()->GetController(), nullptr) << "the spawn gives the anchor a controller";
+    EXPECT_EQ(Fighter()->GetController()->type().name, "ControllerDesktop");
+    gm().gameData->SetPrincipleBuffLevel("bomb", 3);
+    gm().gameData->SetPrincipleBuffLevel("superpower", 3);
+    script.PressKey(engine::Key::B);
+    tw.Steps(3);
+    script.PressKey(engine::Key::V);
+    script.ReleaseKey(engine::Key::B);
+    tw.Steps(3);
+    EXPECT_EQ(gm().players[0]->BombCount(), 2) << "one press, one bomb";
+    EXPECT_EQ(gm().players[0]->UltWeaponCount(), 2);
 }
 
 } // namespace

@@ -8,13 +8,12 @@
 #include "app/Services.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/data/DataStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameManager.h"
-#include "game/core/LevelDirectStart.h"
 #include "game/level/LevelInfo.h"
+#include "tests/support/LevelStart.h"
 #include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 
@@ -41,16 +40,7 @@ TEST(LevelWindow, TheViewScrollsWithTheLevelAndShowsItsObjects) {
     const InstalledServices services =
         InstallServices(tw.world(), {}, engine::test::TestWorld::DataRoot());
     ASSERT_TRUE(services.windowed) << "this test runs under xvfb-run";
-    auto store =
-        std::make_unique<engine::DataStore>(tw.world(), engine::test::TestWorld::DataRoot());
-    store->LoadProject();
-    tw->SetSceneSource(std::move(store));
-    tw->LoadScene("Boot");
-
-    LevelDirectStart start("level1", 0);
-    for (int i = 0; i < 600 && start.Poll() != LevelDirectStart::State::Started; ++i)
-        tw.Frame();
-    ASSERT_EQ(start.state(), LevelDirectStart::State::Started);
+    ASSERT_TRUE(BootAndStartLevel(tw.world(), "level1"));
     // Ten seconds into the level, then thirty more, in frames of a tenth of a second.
     tw.Frames(100, 0.1);
     ASSERT_NE(LevelInfo::Find(), nullptr);
