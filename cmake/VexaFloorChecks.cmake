@@ -13,7 +13,6 @@ set(VEXA_FLOOR_CHECKS
     "vexa_engine_render  engine/render/Camera.h             engine/ui/Canvas.h"
     "vexa_engine_ui      engine/ui/Canvas.h                 game/core/GameManager.h"
     "vexa_game_pool      game/pool/ObjectPool.h             game/core/GameManager.h"
-    "vexa_game_loadout   game/loadout/Assembly.h            game/persistence/GameDataModel.h"
     "vexa_game           game/core/GameManager.h            examples/demo/DemoMover.h"
     "vexa_examples       examples/demo/DemoMover.h          game/core/GameManager.h"
 )

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/ForEachComponentBelow.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
@@ -10,6 +11,7 @@
 #include "game/control/PlatformController.h"
 #include "game/core/GameManager.h"
 #include "game/level/LevelInfo.h"
+#include "game/loadout/Assemblers.h"
 #include "game/loadout/Assembly.h"
 #include "game/persistence/GameDataModel.h"
 #include "game/persistence/ItemDatabase.h"
@@ -36,13 +38,18 @@ engine::GameObject* Player::SpawnGameObject(bool withLoadout, std::string_view f
         engine::Log::Error("[spawn] fighter {0} has no template", fighterID);
         return nullptr;
     }
-    // The loadouts of the assembly are installed by the assembler; without it the fighter
-    // flies bare whatever `withLoadout` asks.
+    AssembleContext ctx;
+    ctx.fighterID = fighterID;
+    ctx.config.assembleLoadout = withLoadout;
+    Assemblers(manager->world()).AssembleUsingAssembly(ctx, *assembly);
+    engine::GameObject* root = ctx.root.get();
     const LevelInfo* info = LevelInfo::Instance();
     const float height = (info ? info->progress : 0.0f) + manager->playerSpawnOffset;
-    engine::GameObject* root = manager->world().Instantiate(
-        *item->prefab, glm::vec3(0.0f, height, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    fighter = root ? root->GetComponentInChildren<FighterBase>() : nullptr;
+    if (engine::GameObject* anchor = ctx.fighterAnchor.get())
+        anchor->transform().SetPosition(glm::vec3(0.0f, height, 0.0f));
+    // A template may also hold the fighter below its own root.
+    engine::GameObject* spawned = ctx.fighter.get();
+    fighter = spawned ? spawned->GetComponentInChildren<FighterBase>(true) : nullptr;
     if (FighterBase* f = fighter.get()) {
         f->JustSpanwed();
         // The fighter's own template carries no controller: the platform decides which one.

@@ -1,6 +1,7 @@
 #include "game/core/GameItemDatabase.h"
 
 #include "game/core/GameManager.h"
+#include "game/loadout/SocketContainer.h"
 #include "game/persistence/FighterDescription.h"
 #include "game/persistence/FighterPropertyDef.h"
 #include "game/persistence/PlayerItemsDB.h"
@@ -34,9 +35,14 @@ std::optional<int> GameItemDatabase::GetPropertyMaxLevel(std::string_view proper
     return std::nullopt;
 }
 
-std::optional<glm::vec2> GameItemDatabase::GetSocketPosition(std::string_view,
-                                                             std::string_view) const {
-    return std::nullopt;
+std::optional<glm::vec2> GameItemDatabase::GetSocketPosition(std::string_view itemID,
+                                                             std::string_view socketID) const {
+    const PlayerItem* item = GetItemByID(itemID);
+    const Socket* socket =
+        item ? SocketContainer::GetSocket(item->prefab.get(), socketID) : nullptr;
+    if (!socket)
+        return std::nullopt;
+    return glm::vec2(socket->position);
 }
 
 const Prices* GameItemDatabase::GetPrices() const {

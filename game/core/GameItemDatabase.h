@@ -22,8 +22,7 @@ public:
     std::vector<std::string> GetFighterIDs() const override;
     std::optional<int> GetFighterInitialLDP(std::string_view fighterID) const override;
     std::optional<int> GetPropertyMaxLevel(std::string_view propertyID) const override;
-    // Sockets are found on the item templates by the loadout assembly; until that exists no
-    // template reports one.
+    // The socket of the item's template (its SocketContainers, in component order).
     std::optional<glm::vec2> GetSocketPosition(std::string_view itemID,
                                                std::string_view socketID) const override;
     const Prices* GetPrices() const override;

@@ -17,9 +17,11 @@ namespace Vexa {
 
 namespace {
 
-// Outside a level, and until the fighter's installed loadouts can be read, the levels come
-// from the selected fighter's assembly in the save record.
+// Inside a level the installed loadouts' current levels; outside one the equip levels of the
+// selected fighter's assembly in the save record.
 LuaLoadoutLevels CurrentLoadoutLevels(GameManager& manager) {
+    if (std::optional<LuaLoadoutLevels> inLevel = LuaSync::InLevelLoadouts(manager.world()))
+        return *std::move(inLevel);
     if (!manager.gameData)
         return {};
     const std::shared_ptr<Assembly> assembly =

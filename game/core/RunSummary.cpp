@@ -1,33 +1,36 @@
 #include "game/core/RunSummary.h"
 
-#include "engine/log/EnumNames.h"
+#include "engine/core/ForEachComponentBelow.h"
+#include "game/combat/FighterBase.h"
 #include "game/combat/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDesc.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelStatistics.h"
 #include "game/loadout/Assembly.h"
+#include "game/loadout/Loadout.h"
 #include "game/persistence/GameDataModel.h"
 
 namespace Vexa {
 
 namespace {
 
-// The fighter and loadout of the first player's last spawn.
-void CollectFighter(const GameManager& manager, RunSummary& summary) {
-    if (manager.players.empty() || !manager.players.front())
-        return;
-    const Player& player = *manager.players.front();
-    if (!player.assembly || !player.assembly->itemEquipments)
-        return;
-    for (const auto& [slot, item] : *player.assembly->itemEquipments) {
-        if (!item || !item->itemID || item->isEmpty)
-            continue;
-        if (slot == ELoadoutSlot::fighter)
-            summary.fighter = *item->itemID;
-        else
-            summary.loadout.emplace_back(std::string(engine::EnumName(slot)), *item->itemID);
-    }
+// The fighter of the last spawn: the live one, else the record it was assembled from.
+std::optional<std::string> FlownFighter(const Player& player) {
+    if (const FighterBase* fighter = player.GetFighter())
+        return fighter->fighterID;
+    const auto entry = player.assembly ? player.assembly->GetSlot(ELoadoutSlot::fighter) : nullptr;
+    return entry ? entry->itemID : std::nullopt;
+}
+
+std::map<std::string, std::string> FlownLoadouts(const Player& player) {
+    std::map<std::string, std::string> loadouts;
+    if (const engine::GameObject* root = player.fighterRoot.get())
+        engine::ForEachComponentBelow<Loadout>(*root, [&](const Loadout& loadout) {
+            loadouts[std::string(engine::EnumName(loadout.installedInSlot))] =
+                loadout.parentID.empty() ? loadout.itemID : loadout.parentID;
+        });
+    return loadouts;
 }
 
 } // namespace
@@ -50,7 +53,10 @@ RunSummary RunSummary::Collect() {
     summary.deaths = statistics.playerDeaths;
     summary.shotsFired = statistics.shotsFired;
     summary.kills = statistics.enemyKilled;
-    CollectFighter(*manager, summary);
+    if (const Player* player = manager->GetPlayer(0)) {
+        summary.fighter = FlownFighter(*player);
+        summary.loadout = FlownLoadouts(*player);
+    }
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     summary.score = LevelStatistics::Instance().baseScore *

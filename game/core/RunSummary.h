@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/level/LevelInfo.h"
@@ -31,9 +31,10 @@ struct RunSummary {
     std::optional<std::int64_t> shotsFired;
     // Enemies killed in the level.
     std::optional<int> kills;
-    // The first player's fighter and what its last spawn installed, slot by slot.
+    // The first player's fighter and the loadouts installed on it now: slot name → the item id
+    // the save record names (a fighter variant's design).
     std::optional<std::string> fighter;
-    std::vector<std::pair<std::string, std::string>> loadout;
+    std::optional<std::map<std::string, std::string>> loadout;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();

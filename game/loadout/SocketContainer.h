@@ -1,21 +1,32 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectMacros.h"
 #include "engine/core/OrderedMap.h"
-#include "engine/core/Transform.h"
+#include "engine/log/EnumNames.h"
+
+namespace engine {
+class LoadContext;
+}
 
 namespace Vexa {
 
 // A named point of a host object, in the host's local frame.
+// JSON fields: position, radius, rotation (the name is the key it is stored under).
 struct Socket {
+    ENGINE_RECORD(Socket)
+public:
     Socket() = default;
     Socket(std::string name, glm::vec3 position, float radius, float rotation)
         : name(std::move(name)), position(position), rotation(rotation), radius_(radius) {}
@@ -31,44 +42,51 @@ private:
     float radius_ = 0;
 };
 
-// The sockets of a host object by name. A host may carry several containers; lookups take them
-// in component order. The containers' stored form and the other lookups derive from it.
-class SocketContainer : public engine::Component {
-public:
-    // Socket name → socket, in insertion order.
-    engine::OrderedMap<std::string, Socket> sockets;
+// Socket name → socket, in insertion order.
+class StringSocketDictionary : public engine::OrderedMap<std::string, Socket> {};
 
-    // The socket named `name` in the first of `host`'s containers that has one; null without a
-    // host or such a socket.
-    static const Socket* GetSocket(const engine::GameObject* host, std::string_view name) {
-        if (!host)
-            return nullptr;
-        for (const auto& component : host->components()) {
-            const auto* container = dynamic_cast<const SocketContainer*>(component.get());
-            if (!container || component->isPendingDestroy())
-                continue;
-            if (const Socket* socket = container->sockets.Find(name))
-                return socket;
-        }
-        return nullptr;
-    }
-    // The world (x, y) of `host`'s socket `name`: the host's own position for "_object", the
-    // host's transform applied to the socket's position for a known socket, else (0, 0).
-    static glm::vec2 GetSocketWorldPosition(const engine::GameObject* host, std::string_view name) {
-        if (!host)
-            return glm::vec2(0.0f);
-        if (name == kHostSocketName)
-            return glm::vec2(host->transform().position());
-        const Socket* socket = GetSocket(host, name);
-        return socket ? glm::vec2(host->transform().TransformPoint(socket->position))
-                      : glm::vec2(0.0f);
-    }
+// Data gives the sockets as an object keyed by socket name (taken in name order, a JSON object
+// read by the data loader has no order of its own) or as an array of sockets with their "name",
+// kept in that order.
+void ReadValue(const nlohmann::json& value, StringSocketDictionary& out, engine::LoadContext& ctx);
+
+// The sockets of a host object by name: where loadouts fly to, where barrels fire from. A host
+// may carry several containers; lookups take them in component order. "_object" names the host
+// itself.
+// JSON fields: sockets, containerType.
+class SocketContainer : public engine::Component {
+    ENGINE_OBJECT(SocketContainer)
+public:
+    enum class Type : int { simple = 0 };
+
+    StringSocketDictionary sockets;
+    // JSON "containerType": a component's "type" key names its component type.
+    Type containerType = Type::simple;
 
     // The socket name that stands for the host itself.
     static constexpr std::string_view kHostSocketName = "_object";
 
-protected:
-    SocketContainer() = default;
+    // The socket named `name` in the first of `host`'s containers that has one; null without a
+    // host or such a socket.
+    static const Socket* GetSocket(const engine::GameObject* host, std::string_view name);
+    // Every socket of every container of `host`, in container order, then dictionary order.
+    static std::vector<const Socket*> GetAllSockets(const engine::GameObject* host);
+    // The world (x, y) of `host`'s socket `name`: the host's own position for "_object", the
+    // host's transform applied to the socket's position for a known socket, else (0, 0).
+    static glm::vec2 GetSocketWorldPosition(const engine::GameObject* host, std::string_view name);
+    // The same with `offset` added to the socket's local position first ("_object": the host's
+    // transform applied to the offset alone).
+    static glm::vec2 GetSocketWorldPositionWithOffset(const engine::GameObject* host,
+                                                      std::string_view name, glm::vec3 offset);
+    // A known socket's translation and rotation about z (unit scale); the identity otherwise,
+    // "_object" included.
+    static glm::mat4 GetSocketLocalMatrix(const engine::GameObject* host, std::string_view name);
+    // The host's local-to-world matrix for "_object", times the socket's local matrix for a
+    // known socket; the identity otherwise.
+    static glm::mat4 GetSocketLocalToWorldMatrix(const engine::GameObject* host,
+                                                 std::string_view name);
 };
+
+ENGINE_ENUM_NAMES(SocketContainer::Type, simple);
 
 } // namespace Vexa

@@ -1,9 +1,13 @@
 #include "game/script/LuaSync.h"
 
+#include "engine/core/ForEachComponentBelow.h"
+#include "engine/core/World.h"
 #include "engine/log/Format.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaHost.h"
+#include "game/combat/FighterBase.h"
 #include "game/loadout/Assembly.h"
+#include "game/loadout/Loadout.h"
 #include "game/script/FzExprManager.h"
 #include "game/script/VexaLuaClient.h"
 
@@ -117,6 +121,19 @@ LuaLoadoutLevels LuaSync::FromAssembly(const Assembly* assembly) {
     for (const auto& [key, equipment] : *assembly->itemEquipments)
         if (equipment)
             levels.slots.push_back({equipment->slot, static_cast<float>(equipment->equipLevel)});
+    return levels;
+}
+
+std::optional<LuaLoadoutLevels> LuaSync::InLevelLoadouts(const engine::World& world) {
+    const engine::GameObject* player = world.FindWithTag("Player");
+    const FighterBase* fighter = player ? player->GetComponent<FighterBase>() : nullptr;
+    if (!fighter)
+        return std::nullopt;
+    LuaLoadoutLevels levels{.inLevel = true, .slots = {}};
+    if (const engine::GameObject* root = fighter->GetRoot())
+        engine::ForEachComponentBelow<Loadout>(*root, [&](const Loadout& loadout) {
+            levels.slots.push_back({loadout.installedInSlot, loadout.Level()});
+        });
     return levels;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,7 +11,8 @@
 
 namespace engine {
 class LuaHost;
-}
+class World;
+} // namespace engine
 
 namespace Vexa {
 
@@ -74,6 +76,9 @@ public:
     // The equip levels of an assembly's entries, in its order, as the out-of-level source of
     // SyncLoadoutDataToLua; no entries for no assembly.
     static LuaLoadoutLevels FromAssembly(const Assembly* assembly);
+    // Inside a level: the current levels of the loadouts installed under the root of the
+    // fighter tagged "Player", in hierarchy order; nullopt without such a fighter.
+    static std::optional<LuaLoadoutLevels> InLevelLoadouts(const engine::World& world);
 
 private:
     static engine::LuaHost* Host();

@@ -135,13 +135,15 @@ TEST_F(GameFlowFinish, LevelStartResetsTheLevelState) {
     EXPECT_FALSE(LevelStatistics::Instance().playerHurted);
     EXPECT_EQ(Combo::Instance().comboLevel, 0);
     EXPECT_NE(windows().FindWindow("InLevelUI"), nullptr);
-    // One fighter per level start, placed above the level progress.
+    // One fighter per level start, its anchor placed above the level progress.
     std::vector<engine::GameObject*> fighters;
     for (engine::GameObject* root : tw->activeScene()->GetRootGameObjects())
-        if (root->name() == "Taxi(Clone)")
+        if (root->name() == "Player Root")
             fighters.push_back(root);
     ASSERT_EQ(fighters.size(), 2u);
-    EXPECT_FLOAT_EQ(fighters.back()->transform().position().y, gm().playerSpawnOffset);
+    ASSERT_FALSE(fighters.back()->children().empty());
+    EXPECT_FLOAT_EQ(fighters.back()->children().front()->transform().position().y,
+                    gm().playerSpawnOffset);
     EXPECT_TRUE(tw.log().Contains("player:"));
 }
 

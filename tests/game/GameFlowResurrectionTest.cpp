@@ -12,7 +12,7 @@ using GameFlowResurrection = GameFlowFixture;
 int FighterCount(engine::World& world) {
     int count = 0;
     for (engine::GameObject* root : world.activeScene()->GetRootGameObjects())
-        if (root->name() == "Taxi(Clone)" && !root->isPendingDestroy())
+        if (root->name() == "Player Root" && !root->isPendingDestroy())
             ++count;
     return count;
 }
