@@ -22,6 +22,7 @@
 #include "game/buffs/BuffObj.h"
 #include "game/combat/IDeadAware.h"
 #include "game/combat/Meta.h"
+#include "game/core/CurrentCamera.h"
 #include "game/core/GameManager.h"
 #include "game/effects/Flashing.h"
 #include "game/effects/GamePlayCamera.h"
@@ -200,18 +201,27 @@ void GamePlayObjectBase::Dead(DeadCause cause) {
         if (!cameraShakeDescOnDead.empty())
             GamePlayCamera::ShakeCamera(cameraShakeDescOnDead);
         engine::Audio::PostEvent(deadAudioEvent, &gameObject());
-        if (const Meta* meta = GetComponent<Meta>()) {
-            GameManager* manager = GameManager::Instance;
-            if (manager && manager->gameData)
-                for (const std::string& t : meta->types)
-                    manager->gameData->AddMissionProgress("kill" + t, 1);
-        }
+        ReportKillMissions();
     }
+    // A listener may remove the object at once (DestroyImmediate): nothing of it is touched
+    // after that.
+    const engine::Ref<GamePlayObjectBase> self(this);
     TellDeadListeners(gameObject(), cause);
+    if (!self)
+        return;
     isDead = true;
     dying_ = false;
     if (destroyAfterDead)
         world().Destroy(&gameObject());
+}
+
+void GamePlayObjectBase::ReportKillMissions() const {
+    const Meta* meta = GetComponent<Meta>();
+    GameManager* manager = GameManager::Instance;
+    if (!meta || !manager || !manager->gameData)
+        return;
+    for (const std::string& t : meta->types)
+        manager->gameData->AddMissionProgress("kill" + t, 1);
 }
 
 // ---- Physics step ---------------------------------------------------------------------------
@@ -223,10 +233,7 @@ bool GamePlayObjectBase::PlayArea(engine::Rect& area) const {
     area = info->PlayableRect();
     if (!extentBoundToView)
         return true;
-    const GameManager* manager = GameManager::Instance;
-    const engine::GameObject* cameraObject = manager ? manager->currentCamera.get() : nullptr;
-    const engine::Camera* camera =
-        cameraObject ? cameraObject->GetComponentInChildren<engine::Camera>() : nullptr;
+    const engine::Camera* camera = CurrentGameCamera();
     if (!camera)
         return true;
     const glm::vec3 a = camera->ViewportToWorldPoint({0.0f, 0.0f, 0.0f});
@@ -239,6 +246,8 @@ bool GamePlayObjectBase::PlayArea(engine::Rect& area) const {
 void GamePlayObjectBase::FixedUpdate() {
     engine::World& w = world();
     const auto& clock = w.time();
+    // A death below may remove the object at once.
+    const engine::Ref<GamePlayObjectBase> self(this);
 
     // Outside a level there is no play area: nothing is inside or outside it.
     engine::Rect area;
@@ -256,12 +265,16 @@ void GamePlayObjectBase::FixedUpdate() {
                 outOfBoundCountDown_ -= static_cast<float>(clock.fixedDeltaTime);
                 if (outOfBoundCountDown_ <= 0)
                     Dead(DeadCause::endOfLife);
+                if (!self)
+                    return;
             }
         }
     }
 
     if (static_cast<float>(clock.time) - timeSpawnned > lifeSpan.Eval(nullptr))
         Dead(DeadCause::endOfLife);
+    if (!self)
+        return;
 
     const bool invulnerable = IsInvulnerable();
     if (invulnerable != oldInvulnerable_ && invulnerableAlsoDisableCollider)

@@ -100,6 +100,11 @@ protected:
     void FixedUpdate() override;
     void LateUpdate() override;
 
+    // Dead is running (its listeners are being told).
+    bool dying() const { return dying_; }
+    // Adds 1 to the mission counter "kill" + each category of the object's Meta.
+    void ReportKillMissions() const;
+
     float _hp = 0;
 
 private:

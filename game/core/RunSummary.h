@@ -29,7 +29,7 @@ struct RunSummary {
     std::optional<int> hits;
     std::optional<int> deaths;
     std::optional<std::int64_t> shotsFired;
-    // Enemies killed in the level.
+    // Enemies killed in the level that count as kills.
     std::optional<int> kills;
     // The first player's fighter and the loadouts installed on it now: slot name → the item id
     // the save record names (a fighter variant's design).

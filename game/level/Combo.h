@@ -7,6 +7,8 @@
 
 namespace Vexa {
 
+class EnemyBase;
+
 // The combo of unbroken kills. One shared instance, made on first use and dropped at each
 // level start, so every level starts a fresh combo.
 class Combo final : public engine::DataAsset {
@@ -23,6 +25,13 @@ public:
     static void Reset();
     // Whether a shared instance exists now (tests, read-outs).
     static bool exists();
+
+    // A kill of an enemy that counts kills: one more towards the next level, which needs
+    // GameManager::comboLevelUpBase + currentComboAddition kills. Returns the level.
+    int OnEnemyGotKilled(const EnemyBase& enemy);
+    // A counted enemy got away: the combo resets and the miss notice shows, counting the misses
+    // of one 2.5 s window ("X2", "X3"). Returns the level.
+    int OnEnemyMissed(const EnemyBase& enemy);
 
     int GetLevel() const { return comboLevel; }
     int IncreaseLevelBy(int x);

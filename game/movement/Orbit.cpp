@@ -1,12 +1,10 @@
 #include "game/movement/Orbit.h"
 
-#include <cmath>
-
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "game/movement/MovementComponent.h"
-#include "game/movement/VectorMath.h"
+#include "game/movement/OrbitPoint.h"
 
 namespace Vexa {
 
@@ -30,18 +28,15 @@ void Orbit::Start() {
 void Orbit::FixedUpdate() {
     if (const engine::GameObject* owner = rotateAroundObject.get()) {
         const glm::vec3 centre = owner->transform().position();
-        desiredPos_ = {centre.x + std::sin(currentAngle_) * orbitSize,
-                       centre.y + std::cos(currentAngle_) * orbitSize, transform().position().z};
+        desiredPos_ = OrbitPoint(centre, currentAngle_, orbitSize, transform().position().z);
         if (!useMovement)
             transform().SetPosition(desiredPos_);
         else if (MovementComponent* movement = movement_.get())
             movement->destination = desiredPos_;
     }
     currentAngle_ += static_cast<float>(world().time().fixedDeltaTime) * rotateSpeed;
-    if (selfRotating) {
-        const float facing = -currentAngle_ * kDegreesPerRadian;
-        transform().SetEulerZ(backTowardsOwner ? facing : facing + 180);
-    }
+    if (selfRotating)
+        transform().SetEulerZ(OrbitFacing(currentAngle_, backTowardsOwner));
 }
 
 } // namespace Vexa

@@ -37,8 +37,16 @@ Trailfootprint TrailingMovement::lastFootprint() const {
 }
 
 void TrailingMovement::Start() {
+    if (tookFootprints_)
+        return;
     footprints_.assign(1, Trailfootprint::Of(transform()));
     currentFootprintRecordingSpan_ = 0;
+}
+
+void TrailingMovement::TakeFootprints(const TrailingMovement& other) {
+    footprints_ = other.footprints_;
+    currentFootprintRecordingSpan_ = other.currentFootprintRecordingSpan_;
+    tookFootprints_ = true;
 }
 
 void TrailingMovement::Update() {

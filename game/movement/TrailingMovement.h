@@ -28,6 +28,9 @@ public:
     const std::vector<Trailfootprint>& footprints() const { return footprints_; }
     // Seconds the footprints cover.
     float currentFootprintRecordingSpan() const { return currentFootprintRecordingSpan_; }
+    // Continues `other`'s trail: its footprints become this one's, and the start (when it is
+    // still to come) keeps them.
+    void TakeFootprints(const TrailingMovement& other);
 
 protected:
     void Start() override;
@@ -41,6 +44,8 @@ private:
     float currentFootprintRecordingSpan_ = 0;
     // The followed object's trail.
     engine::Ref<TrailingMovement> leader_;
+    // The footprints were taken over before the start.
+    bool tookFootprints_ = false;
 };
 
 } // namespace Vexa

@@ -95,7 +95,7 @@ TEST_F(DamageOnColideTest, LastingContact) {
     };
     const Case cases[] = {
         {"plain hit", false, false, false, false, false, 0, 20, 10, 1},
-        {"super on a boss: stays halved", true, true, true, false, false, 0, 15, 5, 1},
+        {"super on a boss: halved, entry and stay", true, true, true, false, false, 0, 10, 5, 1},
         {"super on a normal enemy: full", true, false, true, false, false, 0, 20, 10, 1},
         {"super on a plain object: full", true, false, false, false, false, 0, 20, 10, 1},
         {"plain on a boss: full", false, true, true, false, false, 0, 20, 10, 1},

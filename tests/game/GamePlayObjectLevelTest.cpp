@@ -15,7 +15,7 @@
 #include "game/effects/GamePlayCamera.h"
 #include "game/effects/RealShake.h"
 #include "game/effects/ShakeDef.h"
-#include "game/persistence/DailyMissionContext.h"
+#include "tests/game/AnyMission.h"
 #include "tests/game/GameFlowFixture.h"
 
 namespace Vexa {
@@ -23,16 +23,7 @@ namespace {
 
 using engine::GameObject;
 
-// One daily mission that counts anywhere.
-class AnyMission final : public DailyMissionContext {
-public:
-    std::optional<DailyMissionRule> GetDailyMission(std::string_view id) const override {
-        return id == "any" ? std::optional<DailyMissionRule>(DailyMissionRule{}) : std::nullopt;
-    }
-    bool isInLevel() const override { return true; }
-    std::string currentLevelID() const override { return "level1"; }
-    int currentLevelDifficulty() const override { return 0; }
-};
+using test::AnyMission;
 
 class GamePlayObjectLevelTest : public test::GameFlowFixture {
 protected:

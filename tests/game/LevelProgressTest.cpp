@@ -394,7 +394,8 @@ TEST_F(LevelProgress, TheFighterIsNotToldBeforeTheTop) {
 TEST_F(LevelProgress, AProgressActionActsOnceAtItsMarkThenRemovesItself) {
     build.Place(build.Template("Long", 1000, 2));
     GameObject* ship = tw->CreateGameObject("Ship");
-    ship->AddComponent<EnemyBase>();
+    // A plain gameplay object: an enemy without a leader would remove itself as it dies.
+    ship->AddComponent<GamePlayObjectBase>();
     auto* probe = ship->AddComponent<LevelDeathProbe>();
     ship->AddComponent<ProgressAction>()->triggerProgress = 2;
     GameObject* prop = tw->CreateGameObject("Prop");

@@ -101,8 +101,9 @@ TEST_F(ProjectileTest, ContactWithABodyKillsItUnlessItIsToldToGoOn) {
         EnemyBase* enemy = nullptr;
         if (c.targetIsBody) {
             enemy = target->AddComponent<EnemyBase>();
-            enemy->maxHP = 10;
-            enemy->initialHP = 10;
+            // Enough to outlive the contact: a killed enemy removes itself.
+            enemy->maxHP = 1000;
+            enemy->initialHP = 1000;
         }
         GameObject* shot = tw->Instantiate(*MakeTemplate());
         shot->GetComponent<ProjectileBase>()->killAfterCollide = c.killAfterCollide;
@@ -113,7 +114,7 @@ TEST_F(ProjectileTest, ContactWithABodyKillsItUnlessItIsToldToGoOn) {
         tw.Frame();
         EXPECT_EQ(engine::ObjectTable::Resolve(id) == nullptr, c.dies);
         if (enemy) {
-            EXPECT_LT(enemy->Hp(), 10.0f) << "the contact damage landed";
+            EXPECT_LT(enemy->Hp(), 1000.0f) << "the contact damage landed";
         }
         if (engine::ObjectTable::Resolve(id))
             tw->DestroyImmediate(shot);

@@ -86,7 +86,7 @@ TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLef
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->sections.size(), 4u);
     EXPECT_FLOAT_EQ(level->Height(), 152.0f);
-    EXPECT_EQ(LevelStatistics::Instance().totalEnemyCount, 40);
+    EXPECT_EQ(LevelStatistics::Instance().totalEnemyCount, 41);
     EXPECT_EQ(gm.currentCamera->name(), "GameCamera(Clone)");
     EXPECT_NE(tw->FindWithTag("Player"), nullptr) << "the fighter flies";
     gm.OnPlayerPickedCoins(4);
