@@ -28,9 +28,14 @@ void AutoPilot::EndOfFrame(engine::World& world) {
         return;
     const LevelInfo* level = LevelInfo::Find();
     const engine::Physics2D* physics = engine::Physics2D::Get();
-    const double now = world.time().time;
+    // Things move in the physics steps: a frame without one shows nothing new, and the hands
+    // keep what they hold.
+    const double now = world.time().fixedTime;
     const float dt = static_cast<float>(now - lastLook_);
+    if (dt <= 0 && looked_)
+        return;
     lastLook_ = now;
+    looked_ = true;
     command_ = {};
     if (level && physics) {
         const engine::GameObject* fighter = world.FindWithTag("Player");

@@ -15,10 +15,10 @@ class ProjectSettings;
 namespace Vexa {
 
 // The program's --autoplay: a pilot that flies the player's fighter through the world's
-// scripted input, as a player's stick and buttons would. At the end of every frame it looks at
-// the screen, decides, and queues its input for the next frame; outside a level, or without a
-// fighter, its hands rest. It needs the world's input to be a ScriptedInput and does nothing
-// otherwise.
+// scripted input, as a player's stick and buttons would. At the end of every frame that had a
+// physics step it looks at the screen, decides, and queues its input for the next frame;
+// outside a level, or without a fighter, its hands rest. It needs the world's input to be a
+// ScriptedInput and does nothing otherwise.
 class AutoPilot final : public engine::WorldSystem {
 public:
     AutoPilot(const engine::ProjectSettings& settings, const BotTuning& tuning);
@@ -39,7 +39,9 @@ private:
     PilotHands hands_;
     BotView view_;
     PilotCommand command_;
+    // Fixed-step time of the last look.
     double lastLook_ = 0;
+    bool looked_ = false;
 };
 
 } // namespace Vexa

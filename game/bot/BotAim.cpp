@@ -56,7 +56,10 @@ glm::vec2 PickGoal(const BotView& view, const BotTuning& tuning) {
         goal = pickup->center;
     } else if (target) {
         goal.x = target->center.x;
-        goal.y = std::min(goal.y, target->center.y - tuning.standoff);
+        // Down towards the bottom only to keep the standoff from a target above; one that is
+        // level or lower is left to the dodging.
+        if (target->center.y > goal.y)
+            goal.y = std::min(goal.y, target->center.y - tuning.standoff);
     }
     // Keep the goal where the fighter fits and is not pinned to a side.
     const float inset = std::min(tuning.edgeMargin + view.fighterRadius, 0.5f * view.area.x);

@@ -10,9 +10,10 @@ struct BotTuning {
     ENGINE_RECORD(BotTuning)
 public:
     // --- Dodging: every candidate move is held for `horizon` seconds and checked `samples`
-    // times against where each thing on screen will be if it keeps its speed.
+    // times against where each thing on screen will be if it keeps its speed. One sample a
+    // physics step (0.02 s) misses no shot that crosses the fighter between two samples.
     float horizon = 0.5f;
-    int samples = 8;
+    int samples = 25;
     // Directions tried at each of the three stick strengths (full, `slowStick`, `fineStick`).
     int directions = 16;
     float slowStick = 0.4f;

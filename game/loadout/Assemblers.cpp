@@ -87,7 +87,8 @@ void Assemblers::AssembleEntry(AssembleContext& ctx, GameManager& manager, const
                                ELoadoutSlot slot, bool isEmpty, int& budget) {
     const bool isFighter = item.type == ELoadoutType::fighter;
     const bool unlimited = ctx.config.ignoreLDPLimit || ctx.equipPanel;
-    const int effective = manager.gameData->GetItemEffectiveEquipLevel(item.id, ctx.fighterID, slot);
+    const int effective =
+        manager.gameData->GetItemEffectiveEquipLevel(item.id, ctx.fighterID, slot);
     const int level = ctx.config.ignoreLDPLimit && effective == 0 ? 1 : effective;
     // Not owned or not upgraded: nothing to fly.
     if (level == 0 && !unlimited && !isFighter)

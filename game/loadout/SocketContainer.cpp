@@ -1,6 +1,5 @@
 #include "game/loadout/SocketContainer.h"
 
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
@@ -19,7 +18,8 @@ ENGINE_REFLECT_RECORD(Socket, r) {
 }
 
 ENGINE_REFLECT(SocketContainer, engine::Component, r) {
-    r.Field("sockets", &SocketContainer::sockets).Field("containerType", &SocketContainer::containerType);
+    r.Field("sockets", &SocketContainer::sockets)
+        .Field("containerType", &SocketContainer::containerType);
 }
 
 void ReadValue(const nlohmann::json& value, StringSocketDictionary& out, engine::LoadContext& ctx) {
@@ -101,8 +101,7 @@ glm::vec2 SocketContainer::GetSocketWorldPosition(const engine::GameObject* host
     if (name == kHostSocketName)
         return glm::vec2(host->transform().position());
     const Socket* socket = GetSocket(host, name);
-    return socket ? glm::vec2(host->transform().TransformPoint(socket->position))
-                  : glm::vec2(0.0f);
+    return socket ? glm::vec2(host->transform().TransformPoint(socket->position)) : glm::vec2(0.0f);
 }
 
 glm::vec2 SocketContainer::GetSocketWorldPositionWithOffset(const engine::GameObject* host,

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -129,8 +129,8 @@ protected:
         const int layer = tw->settings().NameToLayer("PlayerProjectile");
         for (ProjectileBase* shot : shots)
             if (shot->gameObject().layer() == layer)
-                damages.push_back(shot->GetComponent<DamageOnColide>()->damageInfo.baseDamage.Eval(
-                    nullptr));
+                damages.push_back(
+                    shot->GetComponent<DamageOnColide>()->damageInfo.baseDamage.Eval(nullptr));
         return damages;
     }
     static void FireAll(const engine::GameObject& root) {
@@ -149,9 +149,9 @@ TEST_F(AssemblyTest, EveryFighterAssemblesWithItsMainWeaponAndLoadoutsThatFlyToT
     Boot();
     for (const std::string fighter : {"taxi", "hornet", "bulwark", "phantom"}) {
         SCOPED_TRACE(fighter);
-        engine::GameObject* root = Spawn(
-            fighter, Record(fighter, {{"shield_basic", ELoadoutSlot::shield, 1},
-                                      {"striker_laser", ELoadoutSlot::striker1, 2}}));
+        engine::GameObject* root =
+            Spawn(fighter, Record(fighter, {{"shield_basic", ELoadoutSlot::shield, 1},
+                                            {"striker_laser", ELoadoutSlot::striker1, 2}}));
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->name(), "Player Root");
         FighterBase& base = Fighter();
@@ -212,27 +212,46 @@ TEST_F(AssemblyTest, TheLdpBudgetFundsEntriesInTheRecordsOrder) {
         std::vector<std::string> logged;
     };
     const Case cases[] = {
-        {"under the budget", 2, {{"shield_basic", ELoadoutSlot::shield, 3},
-                                 {"striker_laser", ELoadoutSlot::striker1, 1}},
-         false, {{ELoadoutSlot::shield, 3}, {ELoadoutSlot::striker1, 1}}, {}},
-        {"at the budget", 2, {{"shield_basic", ELoadoutSlot::shield, 3},
-                              {"striker_laser", ELoadoutSlot::striker1, 2}},
-         false, {{ELoadoutSlot::shield, 3}, {ELoadoutSlot::striker1, 2}}, {}},
-        {"over: every later entry with a cost is skipped", 2,
-         {{"shield_basic", ELoadoutSlot::shield, 3}, {"striker_laser", ELoadoutSlot::striker1, 3},
-          {"magnet_basic", ELoadoutSlot::magnet, 2}},
-         false, {{ELoadoutSlot::shield, 3}},
-         {"not enough ldp for item striker_laser", "not enough ldp for item magnet_basic"}},
-        {"ignoring the budget, a level-0 entry gets level 1", 0,
-         {{"shield_basic", ELoadoutSlot::shield, 3}, {"striker_laser", ELoadoutSlot::striker1, 3},
-          {"magnet_basic", ELoadoutSlot::magnet, 0}},
-         true, {{ELoadoutSlot::shield, 3}, {ELoadoutSlot::striker1, 3}, {ELoadoutSlot::magnet, 1}},
+        {"under the budget",
+         2,
+         {{"shield_basic", ELoadoutSlot::shield, 3}, {"striker_laser", ELoadoutSlot::striker1, 1}},
+         false,
+         {{ELoadoutSlot::shield, 3}, {ELoadoutSlot::striker1, 1}},
          {}},
-        {"an unowned entry is skipped silently", 2, {{"magnet_basic", ELoadoutSlot::magnet, 0}},
-         false, {}, {}},
-        {"an item of the wrong type is skipped and costs nothing", 0,
-         {{"shield_basic", ELoadoutSlot::striker0, 2}, {"striker_laser", ELoadoutSlot::striker1, 3}},
-         false, {{ELoadoutSlot::striker1, 3}},
+        {"at the budget",
+         2,
+         {{"shield_basic", ELoadoutSlot::shield, 3}, {"striker_laser", ELoadoutSlot::striker1, 2}},
+         false,
+         {{ELoadoutSlot::shield, 3}, {ELoadoutSlot::striker1, 2}},
+         {}},
+        {"over: every later entry with a cost is skipped",
+         2,
+         {{"shield_basic", ELoadoutSlot::shield, 3},
+          {"striker_laser", ELoadoutSlot::striker1, 3},
+          {"magnet_basic", ELoadoutSlot::magnet, 2}},
+         false,
+         {{ELoadoutSlot::shield, 3}},
+         {"not enough ldp for item striker_laser", "not enough ldp for item magnet_basic"}},
+        {"ignoring the budget, a level-0 entry gets level 1",
+         0,
+         {{"shield_basic", ELoadoutSlot::shield, 3},
+          {"striker_laser", ELoadoutSlot::striker1, 3},
+          {"magnet_basic", ELoadoutSlot::magnet, 0}},
+         true,
+         {{ELoadoutSlot::shield, 3}, {ELoadoutSlot::striker1, 3}, {ELoadoutSlot::magnet, 1}},
+         {}},
+        {"an unowned entry is skipped silently",
+         2,
+         {{"magnet_basic", ELoadoutSlot::magnet, 0}},
+         false,
+         {},
+         {}},
+        {"an item of the wrong type is skipped and costs nothing",
+         0,
+         {{"shield_basic", ELoadoutSlot::striker0, 2},
+          {"striker_laser", ELoadoutSlot::striker1, 3}},
+         false,
+         {{ELoadoutSlot::striker1, 3}},
          {"item 'shield_basic' (shield) does not go into slot striker0: skipped"}},
     };
     Boot();
@@ -266,7 +285,8 @@ TEST_F(AssemblyTest, ALoadoutWhoseSocketTheFighterLacksKeepsToTheFighter) {
     Boot();
     const PlayerItem* taxi = gm().itemDatabase().GetItemByID("taxi");
     taxi->prefab->GetComponent<SocketContainer>()->sockets.erase("magnet");
-    engine::GameObject* root = Spawn("taxi", Record("taxi", {{"magnet_basic", ELoadoutSlot::magnet, 1}}));
+    engine::GameObject* root =
+        Spawn("taxi", Record("taxi", {{"magnet_basic", ELoadoutSlot::magnet, 1}}));
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(tw.log().Contains(LogLevel::Warning, "fighter taxi has no socket magnet"));
     const Loadout* magnet = InSlot(*root, ELoadoutSlot::magnet);
@@ -284,9 +304,9 @@ TEST_F(AssemblyTest, TheMainWeaponFollowsTheAttackLevel) {
         const char* weapon;
     };
     const Case cases[] = {
-        {0, 5, "HornetMainGun1"}, {4, 5, "HornetMainGun1"}, {5, 5, "HornetMainGun2"},
+        {0, 5, "HornetMainGun1"},  {4, 5, "HornetMainGun1"}, {5, 5, "HornetMainGun2"},
         {10, 5, "HornetMainGun3"}, {7, 1, "HornetMainGun3"}, // past the list: the last one
-        {9, 0, "HornetMainGun1"},                          // no step: the first one
+        {9, 0, "HornetMainGun1"},                            // no step: the first one
     };
     Boot();
     FighterDescription* hornet = nullptr;
@@ -376,7 +396,8 @@ TEST_F(AssemblyTest, LuaLoadoutLevelsFollowTheInstalledLoadoutsInALevel) {
     tw.log().Clear();
     striker->LevelUp(0.2f);
     EXPECT_FLOAT_EQ(static_cast<float>(slotLevel(ELoadoutSlot::striker1)), 2.2f);
-    EXPECT_TRUE(tw.log().Contains("[lua sync] loadout Level (in level) context_slot_striker1 -> 2.2"));
+    EXPECT_TRUE(
+        tw.log().Contains("[lua sync] loadout Level (in level) context_slot_striker1 -> 2.2"));
     // The cached damage of the context-aware value is run again with the new level.
     const float after = gun->weaponProjectileInitialSetting.Damage.Eval(&striker->gameObject());
     EXPECT_FLOAT_EQ(before, 0.6f + 0.2f * 2);
@@ -435,7 +456,8 @@ const BadRecord kBadRecords[] = {
       {"name", ""},
       {"hideFlags", 0}},
      "does not go into slot striker0"},
-    {"NoSuchSlot", {{"itemEquipments", {{"wings", {{"itemID", "shield_basic"}, {"slot", 42}}}}}},
+    {"NoSuchSlot",
+     {{"itemEquipments", {{"wings", {{"itemID", "shield_basic"}, {"slot", 42}}}}}},
      ""},
 };
 

@@ -240,6 +240,9 @@ TEST(BotAim, GoesUnderTheTargetBossFirstAndFetchesNearPickups) {
         {"the standoff below a low enemy",
          ViewWith({5, 1.5f}, {}, {{{5, 5}, {0.3f, 0.3f}, {}, false}}),
          {5, 2}},
+        {"an enemy under the cruise line does not pull it down",
+         ViewWith({5, 3}, {}, {{{6, 2}, {0.3f, 0.3f}, {}, false}}),
+         {6, cruise}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
