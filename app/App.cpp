@@ -16,8 +16,6 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/World.h"
 #include "engine/data/DataStore.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/log/FileSink.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
@@ -118,14 +116,8 @@ private:
     std::optional<engine::LogLevel> consoleLevel_;
 };
 
-// The bot's hands are a script: in a window it takes the place of the devices (the window
-// still closes through its own events).
 void InstallAutoPilot(engine::World& world, engine::DataStore& store) {
-    const auto* tuning = store.Asset<AutoPilotTuning>("bot/autopilot");
-    engine::InputSystem* input = engine::InputSystem::For(&world);
-    if (input && !input->scripted())
-        input->SetSource(std::make_unique<engine::ScriptedInput>());
-    world.AddSystem(std::make_unique<AutoPilot>(world.settings(), tuning->tuning));
+    AutoPilot::Install(world, store.Asset<AutoPilotTuning>("bot/autopilot")->tuning);
 }
 
 // The menu's autoplay for one run, put back as it was afterwards.

@@ -1,5 +1,7 @@
 #include "game/bot/AutoPilot.h"
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -13,6 +15,16 @@ namespace Vexa {
 AutoPilot::AutoPilot(const engine::ProjectSettings& settings, const BotTuning& tuning)
     : sight_(settings), brain_(tuning) {
     sight_.maxSpeed = tuning.maxTrackSpeed;
+}
+
+AutoPilot& AutoPilot::Install(engine::World& world, const BotTuning& tuning) {
+    engine::InputSystem* input = engine::InputSystem::For(&world);
+    if (input && !input->scripted())
+        input->SetSource(std::make_unique<engine::ScriptedInput>());
+    auto pilot = std::make_unique<AutoPilot>(world.settings(), tuning);
+    AutoPilot& added = *pilot;
+    world.AddSystem(std::move(pilot));
+    return added;
 }
 
 float AutoPilot::FighterSpeed(const engine::GameObject& fighter) {

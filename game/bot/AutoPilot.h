@@ -23,6 +23,10 @@ class AutoPilot final : public engine::WorldSystem {
 public:
     AutoPilot(const engine::ProjectSettings& settings, const BotTuning& tuning);
 
+    // Adds a pilot to `world` (whose layers must be read already). A window's devices give way
+    // to a script, the pilot's hands; the window still closes through its own events.
+    static AutoPilot& Install(engine::World& world, const BotTuning& tuning);
+
     void EndOfFrame(engine::World& world) override;
 
     const BotView& view() const { return view_; }
