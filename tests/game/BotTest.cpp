@@ -331,7 +331,11 @@ protected:
         options.autoplay = true;
         options.summary = true;
         const engine::test::ProgramRun run = engine::test::RunProgram(options, dir_);
-        EXPECT_EQ(run.status, 0) << run.err;
+        std::string errors;
+        for (const engine::CapturedLine& line : log_.Entries())
+            if (line.level >= engine::LogLevel::Error)
+                errors += line.text + "\n";
+        EXPECT_EQ(run.status, 0) << run.err << errors;
         return run.out;
     }
     engine::CaptureSink log_;
