@@ -15,7 +15,7 @@
 namespace Vexa {
 
 ENGINE_REFLECT(ControllerBase, engine::Behaviour, r) {
-    r.Field("touching", &ControllerBase::touching);
+    r.Field("touching", &ControllerBase::touching).ExecutionOrder(kExecutionOrder);
 }
 
 void ControllerBase::Start() {
@@ -25,6 +25,15 @@ void ControllerBase::Start() {
 
 FighterBase* ControllerBase::fighter() const {
     return fighter_.get();
+}
+
+bool ControllerBase::ContinuesDrag(const engine::Touch& touch, int movingFingerID) {
+    return touch.fingerId == movingFingerID && touch.phase != engine::TouchPhase::Began &&
+           IsDown(touch);
+}
+
+bool ControllerBase::IsDown(const engine::Touch& touch) {
+    return touch.phase != engine::TouchPhase::Ended && touch.phase != engine::TouchPhase::Canceled;
 }
 
 glm::vec2 ControllerBase::TouchToWorld(glm::vec2 screenPoint) {

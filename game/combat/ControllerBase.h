@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectMacros.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Touch.h"
 
 namespace Vexa {
 
@@ -19,6 +20,12 @@ class FighterBase;
 class ControllerBase : public engine::Behaviour {
     ENGINE_OBJECT(ControllerBase)
 public:
+    // Controllers step after the level's progress (-1000) and before the camera that follows
+    // the fighter (-900), the anchor's position modifier that keeps it in the playable rectangle
+    // (-800) and the weapons: a step moves, clamps, then fires as the player asked. Each variant
+    // registers it (a base's order is not passed on reliably at registration).
+    static constexpr int kExecutionOrder = -950;
+
     // The controller started last; player weapons read its charging state.
     static inline engine::Ref<ControllerBase> currentController;
 
@@ -45,6 +52,11 @@ public:
     // kept offset at the fighter's speed.
     virtual void OnMoving(glm::vec2 touchPos, glm::vec2 delta);
 
+    // `touch` is the finger that drags: its id, still down, and not a new finger that took over
+    // the id of one lifted since the last step (that one starts a drag of its own).
+    static bool ContinuesDrag(const engine::Touch& touch, int movingFingerID);
+    // Still on the screen (not lifted or cancelled since the last step).
+    static bool IsDown(const engine::Touch& touch);
     // Screen pixels to the world: the whole screen maps onto the playable area at the level's
     // current progress.
     static glm::vec2 TouchToWorld(glm::vec2 screenPoint);

@@ -12,16 +12,14 @@
 
 namespace Vexa {
 
-ENGINE_REFLECT(ControllerDesktop, ControllerBase, r) {}
+ENGINE_REFLECT(ControllerDesktop, ControllerBase, r) {
+    r.ExecutionOrder(kExecutionOrder);
+}
 
 namespace {
 
 engine::InputSystem* InputOf(const engine::World& world) {
     return engine::InputSystem::For(&world);
-}
-
-bool Live(const engine::Touch& t) {
-    return t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled;
 }
 
 } // namespace
@@ -64,7 +62,7 @@ void ControllerDesktop::ReadFireState() {
         // Fingers: one fires, two or more charge.
         int live = 0;
         for (int i = 0; i < input.touchCount(); ++i)
-            live += Live(input.GetTouch(i)) ? 1 : 0;
+            live += IsDown(input.GetTouch(i)) ? 1 : 0;
         if (live == 1)
             firing = true;
         else if (live >= 2)
@@ -94,9 +92,9 @@ bool ControllerDesktop::DragWithFinger() {
     int first = -1;
     for (int i = 0; i < input.touchCount(); ++i) {
         const engine::Touch touch = input.GetTouch(i);
-        if (!Live(touch))
+        if (!IsDown(touch))
             continue;
-        if (touch.fingerId == movingFingerID) {
+        if (ContinuesDrag(touch, movingFingerID)) {
             OnMoving(touch.position, touch.deltaPosition);
             return true;
         }
@@ -139,7 +137,8 @@ void ControllerDesktop::UseConsumables() {
 
 void ControllerDesktop::TogglePause() {
     engine::TimeState& time = world().time();
-    if (paused_) {
+    // Something else may have restarted the clock (a level restart): then this press pauses.
+    if (paused_ && time.timeScale == 0) {
         time.timeScale = scaleBeforePause_;
         paused_ = false;
     } else if (time.timeScale > 0) {

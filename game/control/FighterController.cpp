@@ -4,6 +4,8 @@
 
 namespace Vexa {
 
-ENGINE_REFLECT(FighterController, ControllerBase, r) {}
+ENGINE_REFLECT(FighterController, ControllerBase, r) {
+    r.ExecutionOrder(kExecutionOrder);
+}
 
 } // namespace Vexa

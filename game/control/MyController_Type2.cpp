@@ -7,7 +7,8 @@ namespace Vexa {
 
 ENGINE_REFLECT(MyController_Type2, ControllerBase, r) {
     r.Field("chargeMode", &MyController_Type2::chargeMode)
-        .Field("debugDot", &MyController_Type2::debugDot);
+        .Field("debugDot", &MyController_Type2::debugDot)
+        .ExecutionOrder(kExecutionOrder);
 }
 
 void MyController_Type2::FixedUpdate() {
@@ -25,15 +26,19 @@ void MyController_Type2::FixedUpdate() {
         bool moved = false;
         for (int i = 0; i < touches && !moved; ++i) {
             const engine::Touch touch = Input::GetTouch(i);
-            if (touch.fingerId == movingFingerID) {
+            if (ContinuesDrag(touch, movingFingerID)) {
                 OnMoving(touch.position, touch.deltaPosition);
                 moved = true;
             }
         }
         if (!moved) {
-            const engine::Touch first = Input::GetTouch(0);
-            movingFingerID = first.fingerId;
-            OnMoveStart(first.position, first.deltaPosition);
+            // A finger lifted since the last step is still listed once; it drags no more.
+            int first = 0;
+            while (first + 1 < touches && !IsDown(Input::GetTouch(first)))
+                ++first;
+            const engine::Touch touch = Input::GetTouch(first);
+            movingFingerID = touch.fingerId;
+            OnMoveStart(touch.position, touch.deltaPosition);
         }
     }
     ControllerBase::FixedUpdate();

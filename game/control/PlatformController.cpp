@@ -1,5 +1,9 @@
 #include "game/control/PlatformController.h"
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
 #include "game/combat/ControllerBase.h"
 #include "game/control/ControllerDesktop.h"
 #include "game/control/MyController_Type2.h"
@@ -7,7 +11,7 @@
 namespace Vexa {
 
 bool DesktopControls() {
-#if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+#if defined(__ANDROID__) || (defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
     return false;
 #else
     return true;

@@ -33,10 +33,12 @@ void PlayerShield::Start() {
     if (FighterBase* fighter = TaggedFighter(world()))
         fighter->invulnerableByShield = true;
     shieldStartTime_ = GameTime(world());
+    // Read once: an expression is not worth evaluating every frame.
+    duration_ = shieldDuration.Eval(&gameObject());
 }
 
 void PlayerShield::Update() {
-    if (GameTime(world()) - shieldStartTime_ >= shieldDuration.Eval(&gameObject()))
+    if (GameTime(world()) - shieldStartTime_ >= duration_)
         End(DeadCause::endOfLife);
 }
 

@@ -37,6 +37,8 @@ private:
 
     int currentHitCount_ = 0;
     float shieldStartTime_ = 0;
+    // shieldDuration as evaluated at the start.
+    float duration_ = 0;
     bool ended_ = false;
 };
 

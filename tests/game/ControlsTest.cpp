@@ -28,6 +28,7 @@
 #include "game/control/TouchController.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelSectionInfo.h"
+#include "game/movement/CommonPositionModifier.h"
 #include "game/weapons/WeaponBase.h"
 #include "tests/support/TestWorld.h"
 
@@ -266,6 +267,20 @@ TEST_F(ControlsTest, AxesMoveTheAnchorAtTheFightersSpeed) {
     }
 }
 
+TEST_F(ControlsTest, TheAnchorNeverLeavesThePlayableRectangleAtAStep) {
+    Build<ControllerDesktop>();
+    anchor->AddComponent<CommonPositionModifier>()->stayInPlayableRect = true;
+    tw.Step();
+    script->SetAxis("Horizontal", 1);
+    script->SetAxis("Vertical", -1);
+    for (int step = 0; step < 60; ++step) {
+        tw.Step();
+        ASSERT_LE(AnchorAt().x, 5) << "step " << step;
+        ASSERT_GE(AnchorAt().y, 0) << "step " << step;
+    }
+    EXPECT_EQ(AnchorAt(), glm::vec2(5, 0)) << "pressed into the corner";
+}
+
 TEST_F(ControlsTest, DragsKeepTheOffsetAndMoveAtMostTheSpeedPerStep) {
     // Speed 10 and steps of 0.02 s: 0.2 a step. A target 0.15 away is reached in that step;
     // one 1 away is approached by 0.2. The mouse and a finger drag alike.
@@ -353,6 +368,42 @@ TEST_F(ControlsTest, TouchControllerFiresWithOneFingerAndChargesWithTwoOrNone) {
     script->TouchMove(3, Screen({0.1f, 10}));
     tw.Step();
     EXPECT_NEAR(AnchorAt().x, 0.1f, 1e-4f);
+}
+
+TEST_F(ControlsTest, ANewFingerOnALiftedFingersIdStartsItsOwnDrag) {
+    // Frames shorter than a step: a finger is lifted in one frame and another touches down far
+    // away in the next, before any step; it takes the freed id. Without a drag start of its
+    // own the fighter would leap by the distance between the two.
+    struct Case {
+        const char* name;
+        bool desktop;
+    };
+    for (const Case& c : {Case{"desktop", true}, Case{"touch screen", false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.desktop)
+            Build<ControllerDesktop>();
+        else
+            Build<MyController_Type2>();
+        tw.Step();
+        script->TouchBegin(1, Screen({0, 5}));
+        tw.Step();
+        script->TouchMove(1, Screen({0.1f, 5}));
+        tw.Step();
+        ASSERT_NEAR(AnchorAt().x, 0.1f, 1e-4f);
+        script->TouchEnd(1, Screen({0.1f, 5}));
+        tw.Frame(0.005);
+        script->TouchBegin(2, Screen({4, 15}));
+        tw.Frame(0.005);
+        tw.Steps(3);
+        EXPECT_NEAR(AnchorAt().x, 0.1f, 1e-4f) << "grabbing again does not move it";
+        EXPECT_NEAR(AnchorAt().y, 0, 1e-4f);
+        script->TouchMove(2, Screen({4.1f, 15}));
+        tw.Step();
+        EXPECT_NEAR(AnchorAt().x, 0.2f, 1e-4f) << "and it drags from there";
+        script->TouchEnd(2, Screen({4.1f, 15}));
+        tw.Steps(2);
+        tw->DestroyImmediate(root);
+    }
 }
 
 TEST_F(ControlsTest, AxisControllerMovesAtFourUnitsPerSecondAndByTheFinger) {
@@ -445,6 +496,17 @@ TEST_F(ControlsTest, PauseStopsTheGameClockAndTheNextPressRestartsIt) {
         tw.Frames(3);
         EXPECT_EQ(tw->time().timeScale, beat.scale) << "held, not pressed again";
     }
+    // Paused, then something else starts the clock (a level restart): the next press pauses.
+    script->GamepadButtonEvent(GamepadButton::Start, false);
+    script->PressKey(Key::Escape);
+    tw.Frame();
+    ASSERT_EQ(tw->time().timeScale, 0);
+    tw->time().timeScale = 1;
+    script->ReleaseKey(Key::Escape);
+    tw.Frame();
+    script->PressKey(Key::Escape);
+    tw.Frame();
+    EXPECT_EQ(tw->time().timeScale, 0);
 }
 
 TEST_F(ControlsTest, StartMarkerAndBoxKeptInView) {

@@ -19,11 +19,14 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/buffs/BuffContainer.h"
 #include "game/buffs/PlayerWeaponBoost.h"
 #include "game/combat/ControllerBase.h"
 #include "game/combat/FighterBase.h"
 #include "game/combat/Player.h"
+#include "game/control/ConsumableButton.h"
 #include "game/effects/Flashing.h"
 #include "game/effects/RealShake.h"
 #include "game/level/LevelStatistics.h"
@@ -113,6 +116,15 @@ protected:
     }
 
     FighterBase* Fighter() { return gm().players[0]->GetFighter(); }
+
+    // A bomb and a super weapon below the fighter.
+    void ArmSpecials(FighterBase& f) {
+        for (auto member : {&FighterBase::bombWeapon, &FighterBase::ultWeapon}) {
+            GameObject* special = tw->CreateGameObject("Special");
+            special->transform().SetParent(&f.transform());
+            f.*member = special->AddComponent<FakeWeapon>();
+        }
+    }
 
     int Posted(std::string_view event) const { return engine::test::PostedCount(sounds, event); }
 
@@ -445,14 +457,7 @@ TEST_F(FighterBaseTest, BombAndSuperWeaponSpendOneSavedCountAndStartTheirScript)
 TEST_F(FighterBaseTest, KeysSpendBombsAndSuperWeaponsThroughTheSpawnedDesktopController) {
     engine::ScriptedInput& script = *engine::CreateInputSystem(tw.world(), true).scripted();
     BuildFighter(
-        false,
-        [&](FighterBase& f) {
-            for (auto member : {&FighterBase::bombWeapon, &FighterBase::ultWeapon}) {
-                GameObject* special = tw->CreateGameObject("Special");
-                special->transform().SetParent(&f.transform());
-                f.*member = special->AddComponent<FakeWeapon>();
-            }
-        },
+        false, [&](FighterBase& f) { ArmSpecials(f); },
         /*fakeController=*/false);
     AddSection(1000);
     StartLevel();
@@ -468,6 +473,96 @@ TEST_F(FighterBaseTest, KeysSpendBombsAndSuperWeaponsThroughTheSpawnedDesktopCon
     tw.Steps(3);
     EXPECT_EQ(gm().players[0]->BombCount(), 2) << "one press, one bomb";
     EXPECT_EQ(gm().players[0]->UltWeaponCount(), 2);
+}
+
+TEST_F(FighterBaseTest, AResurrectedFighterIsSteeredByTheSameInputAsTheOneThatDied) {
+    engine::ScriptedInput& script = *engine::CreateInputSystem(tw.world(), true).scripted();
+    BuildFighter(
+        false, [](FighterBase& f) { f.moveSpeed = 10; }, /*fakeController=*/false);
+    AddSection(1000);
+    gm().maxResurrectionCount = 1;
+    StartLevel();
+    tw.Step();
+    script.SetAxis("Horizontal", 1);
+    tw.Steps(5);
+    const float before = Fighter()->GetAnchor()->transform().position().x;
+    EXPECT_GT(before, 0.5f) << "the first fighter flies right";
+    Fighter()->invulnerable2 = false;
+    Fighter()->SetHP(0);
+    Fighter()->Dead(DeadCause::killed);
+    tw.Frames(2);
+    ASSERT_NE(windows().FindWindow("ContinuePage"), nullptr);
+    windows().CloseWindow("ContinuePage");
+    gm().RespawnPlayer();
+    tw.Step();
+    ASSERT_NE(Fighter(), nullptr);
+    const float start = Fighter()->GetAnchor()->transform().position().x;
+    tw.Steps(5);
+    EXPECT_GT(Fighter()->GetAnchor()->transform().position().x, start + 0.5f)
+        << "the new fighter answers the held stick";
+}
+
+TEST_F(FighterBaseTest, BombAndSuperButtonsFollowTheFirstPlayersCountsAndSpendOnClick) {
+    BuildFighter(false, [&](FighterBase& f) { ArmSpecials(f); });
+    AddSection(1000);
+    StartLevel();
+    tw.Step();
+    gm().gameData->SetPrincipleBuffLevel("bomb", 1);
+    gm().gameData->SetPrincipleBuffLevel("superpower", 0);
+    struct Shown {
+        engine::ui::Button* button;
+        engine::ui::Text* label;
+    };
+    const auto make = [&]<class T>(const char* name) {
+        GameObject* object = tw->CreateGameObject(name);
+        Shown shown{object->AddComponent<engine::ui::Button>(),
+                    tw->CreateGameObject("Count")->AddComponent<engine::ui::Text>()};
+        object->AddComponent<T>()->countText = shown.label;
+        return shown;
+    };
+    const Shown bomb = make.operator()<BoombButton>("BombButton");
+    const Shown super = make.operator()<UltWeaponButton>("SuperButton");
+    tw.Frame();
+    EXPECT_TRUE(bomb.button->interactable);
+    EXPECT_EQ(bomb.label->text, "1");
+    EXPECT_FALSE(super.button->interactable) << "none left";
+    EXPECT_EQ(super.label->text, "0");
+
+    bomb.button->Press();
+    super.button->Press();
+    tw.Frame();
+    EXPECT_EQ(gm().players[0]->BombCount(), 0);
+    EXPECT_FALSE(bomb.button->interactable);
+    EXPECT_EQ(bomb.label->text, "0");
+    EXPECT_EQ(gm().players[0]->UltWeaponCount(), 0);
+}
+
+TEST_F(FighterBaseTest, LoadoutsAreFoundUnderTheRootAndATestDriveFighterHooksItsWeapons) {
+    BuildFighter(false);
+    AddSection(1000);
+    StartLevel();
+    FighterBase* fighter = Fighter();
+    ASSERT_EQ(fighter->GetAllLoadouts().size(), 1u) << "the wingman";
+    Loadout* wingman = fighter->GetAllLoadouts()[0];
+    wingman->installedInSlot = ELoadoutSlot::striker1;
+    EXPECT_EQ(fighter->GetLoadout(ELoadoutSlot::striker1), wingman);
+    EXPECT_EQ(fighter->GetLoadoutRoot(ELoadoutSlot::striker1), &wingman->gameObject());
+    EXPECT_TRUE(fighter->LoadoutSlotEmpty(ELoadoutSlot::striker1)) << "true when occupied";
+    EXPECT_EQ(fighter->GetLoadout(ELoadoutSlot::striker0), nullptr);
+    gm().players[0]->DestroyGameObject();
+    tw.Frame();
+
+    // A test drive instantiates a ready-made fighter: its weapons fire from the fighter.
+    GameObject* root = gm().players[0]->SpawnGameObject(*fighterTemplate);
+    ASSERT_NE(root, nullptr);
+    FighterBase* demo = root->GetComponentInChildren<FighterBase>();
+    ASSERT_NE(demo, nullptr);
+    auto* weapon = demo->weaponNode->GetComponent<FakeWeapon>();
+    EXPECT_EQ(weapon->barrelSocketOwner.get(), &demo->gameObject());
+    engine::Ref<GameObject> alive(root);
+    demo->OnFighterLeftTestDrive();
+    tw.Frame();
+    EXPECT_FALSE(alive) << "the whole tree goes";
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "tests/support/LevelStart.h"
 #include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/VirtualPad.h"
 
 // Last: the X11 headers it pulls in define macros (None, Status, ...) that clash with our names.
 #include <SDL_syswm.h>
@@ -124,6 +125,21 @@ TEST_F(ControlsWindow, ALeftButtonDragMovesTheFighterWithThePointerAndFires) {
         Xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y)));
     tw.Frames(20);
     EXPECT_NEAR(FighterX(), dragged, 0.05f) << "a pointer moved without the button is not a drag";
+}
+
+TEST_F(ControlsWindow, AGamepadPluggedInWhilePlayingSteersAndFires) {
+    engine::test::VirtualPad pad;
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    tw.Frames(3);
+    const float start = FighterX();
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    tw.Frames(20);
+    EXPECT_LT(FighterX(), start - 0.5f) << "the left stick pushed left";
+    EXPECT_TRUE(controller->Firing()) << "A held fires";
+    pad.Unplug();
+    tw.Frames(3);
+    EXPECT_FALSE(controller->Firing()) << "a pad pulled out lets go of its buttons";
 }
 
 } // namespace
