@@ -138,6 +138,16 @@ template <class T> nlohmann::json OrNull(const std::optional<T>& value) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
+// Slot name to item id; null before any fighter was spawned.
+nlohmann::json Loadout(const RunSummary& run) {
+    if (!run.fighter)
+        return nullptr;
+    nlohmann::json loadout = nlohmann::json::object();
+    for (const auto& [slot, item] : run.loadout)
+        loadout[slot] = item;
+    return loadout;
+}
+
 void PrintSummary(const engine::World& world, const RunSummary& run) {
     nlohmann::json holds = nlohmann::json::array();
     for (const auto& hold : run.holds)
@@ -163,7 +173,7 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"shotsFired", OrNull(run.shotsFired)},
         {"kills", OrNull(run.kills)},
         {"fighter", OrNull(run.fighter)},
-        {"loadout", OrNull(run.loadout)},
+        {"loadout", Loadout(run)},
     };
     std::cout << summary.dump() << std::endl;
 }

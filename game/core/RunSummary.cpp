@@ -1,39 +1,38 @@
 #include "game/core/RunSummary.h"
 
-#include "engine/core/ForEachComponentBelow.h"
-#include "game/combat/FighterBase.h"
-#include "game/combat/Player.h"
+#include "engine/log/EnumNames.h"
+
 #include "game/core/GameManager.h"
 #include "game/core/LevelDesc.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelStatistics.h"
-#include "game/loadout/Assembly.h"
-#include "game/loadout/Loadout.h"
 #include "game/persistence/GameDataModel.h"
 
 namespace Vexa {
 
 namespace {
 
-// The fighter of the last spawn: the live one, else the record it was assembled from.
-std::optional<std::string> FlownFighter(const Player& player) {
-    if (const FighterBase* fighter = player.GetFighter())
-        return fighter->fighterID;
-    const auto entry = player.assembly ? player.assembly->GetSlot(ELoadoutSlot::fighter) : nullptr;
-    return entry ? entry->itemID : std::nullopt;
-}
-
-std::map<std::string, std::string> FlownLoadouts(const Player& player) {
-    std::map<std::string, std::string> loadouts;
-    if (const engine::GameObject* root = player.fighterRoot.get())
-        engine::ForEachComponentBelow<Loadout>(*root, [&](const Loadout& loadout) {
-            loadouts[std::string(engine::EnumName(loadout.installedInSlot))] =
-                loadout.parentID.empty() ? loadout.itemID : loadout.parentID;
-        });
-    return loadouts;
+RunSummary::Flown& FlownRecord() {
+    static RunSummary::Flown flown;
+    return flown;
 }
 
 } // namespace
+
+void RunSummary::NoteFlownFighter(std::string_view fighterID, bool withLoadouts) {
+    Flown& flown = FlownRecord();
+    flown.fighter = std::string(fighterID);
+    if (withLoadouts)
+        flown.loadout.clear();
+}
+
+void RunSummary::NoteFlownLoadout(ELoadoutSlot slot, std::string_view itemID) {
+    FlownRecord().loadout.emplace_back(engine::EnumName(slot), itemID);
+}
+
+const RunSummary::Flown& RunSummary::flown() {
+    return FlownRecord();
+}
 
 RunSummary RunSummary::Collect() {
     RunSummary summary;
@@ -53,10 +52,8 @@ RunSummary RunSummary::Collect() {
     summary.deaths = statistics.playerDeaths;
     summary.shotsFired = statistics.shotsFired;
     summary.kills = statistics.enemyKilled;
-    if (const Player* player = manager->GetPlayer(0)) {
-        summary.fighter = FlownFighter(*player);
-        summary.loadout = FlownLoadouts(*player);
-    }
+    summary.fighter = flown().fighter;
+    summary.loadout = flown().loadout;
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     summary.score = LevelStatistics::Instance().baseScore *

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/level/LevelInfo.h"
+#include "game/loadout/LoadoutSlot.h"
 
 namespace Vexa {
 
@@ -31,13 +33,24 @@ struct RunSummary {
     std::optional<std::int64_t> shotsFired;
     // Enemies killed in the level that count as kills.
     std::optional<int> kills;
-    // The first player's fighter and the loadouts installed on it now: slot name → the item id
-    // the save record names (a fighter variant's design).
+    // The fighter put into play last and the loadouts assembled onto it in play (those the LDP
+    // budget funded, and pickups), slot name and the item id the save record names.
     std::optional<std::string> fighter;
-    std::optional<std::map<std::string, std::string>> loadout;
+    std::vector<std::pair<std::string, std::string>> loadout;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();
+
+    // What the assembler put into play, noted as it builds: the level's end takes the loadouts
+    // away before the summary is read.
+    struct Flown {
+        std::optional<std::string> fighter;
+        std::vector<std::pair<std::string, std::string>> loadout;
+    };
+    // A fighter assembled for play; with its loadouts the earlier ones are forgotten.
+    static void NoteFlownFighter(std::string_view fighterID, bool withLoadouts);
+    static void NoteFlownLoadout(ELoadoutSlot slot, std::string_view itemID);
+    static const Flown& flown();
 };
 
 } // namespace Vexa

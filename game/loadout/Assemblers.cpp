@@ -10,10 +10,13 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/buffs/BuffContainer.h"
 #include "game/combat/ControllerBase.h"
 #include "game/combat/FighterBase.h"
 #include "game/core/GameManager.h"
+#include "game/core/RunSummary.h"
 #include "game/level/LevelInfo.h"
 #include "game/loadout/Assembly.h"
 #include "game/loadout/Loadout.h"
@@ -36,6 +39,8 @@ const glm::quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
 
 // The desktop program steers with mouse and keys; the touch controller is for touch screens.
 constexpr std::string_view kDesktopController = "ControllerDesktop";
+// How fast loadouts fly to their sockets on the hangar's display.
+constexpr float kHangarFollowSpeed = 20;
 
 // The id the fighter goes by: the context's, else the record's fighter entry, else the given
 // fighter's own.
@@ -113,6 +118,12 @@ void Assemblers::AssembleEntry(AssembleContext& ctx, GameManager& manager, const
         if (engine::GameObject* fighter = ctx.fighter.get())
             if (FighterBase* base = fighter->GetComponent<FighterBase>())
                 base->fighterID = item.id;
+    if (instance && !ctx.equipPanel && !isEmpty) {
+        if (isFighter)
+            RunSummary::NoteFlownFighter(item.id, ctx.config.assembleLoadout);
+        else
+            RunSummary::NoteFlownLoadout(slot, item.id);
+    }
 }
 
 engine::GameObject* Assemblers::Assemble(AssembleContext& ctx, const engine::GameObject* prefab,
@@ -245,6 +256,8 @@ engine::GameObject* Assemblers::AssembleLoadout(AssembleContext& ctx,
     if (engine::GameObject* root = ctx.root.get())
         instance->transform().SetParent(&root->transform(), false);
     FollowFighter(ctx, *instance, slot);
+    if (ctx.equipPanel)
+        ShowInHangar(*instance);
     if (!ctx.config.enableWeapon || ctx.equipPanel)
         DisableWeapons(*instance);
     return instance;
@@ -271,6 +284,19 @@ void Assemblers::FollowFighter(const AssembleContext& ctx, engine::GameObject& l
         if (ctx.equipPanel)
             follow.transform().SetPosition(ctx.config.startLocation);
     });
+}
+
+void Assemblers::ShowInHangar(engine::GameObject& loadout) {
+    if (auto* sprite = loadout.GetComponent<engine::SpriteRenderer>())
+        sprite->SetEnabled(true);
+    if (auto* follow = loadout.GetComponent<FollowingMovement>())
+        follow->maxSpeed = kHangarFollowSpeed;
+    // The display picks loadouts by touch.
+    loadout.AddComponent<engine::BoxCollider2D>();
+    if (const Loadout* item = loadout.GetComponent<Loadout>())
+        for (const auto& object : item->unableInUI)
+            if (engine::GameObject* off = object.get())
+                off->SetActive(false);
 }
 
 glm::vec3 Assemblers::LoadoutStart(const AssembleContext& ctx) const {

@@ -100,6 +100,9 @@ private:
     void PlaceSockets(engine::GameObject& fighter, const engine::GameObject& prefab);
     // Points the loadout's following movements at the fighter's socket for `slot`.
     void FollowFighter(const AssembleContext& ctx, engine::GameObject& loadout, ELoadoutSlot slot);
+    // A loadout on the hangar's display: visible, quick to its socket, touchable, and without
+    // what only play shows.
+    static void ShowInHangar(engine::GameObject& loadout);
     // Where a loadout starts: below the view in play, so it flies in.
     glm::vec3 LoadoutStart(const AssembleContext& ctx) const;
 

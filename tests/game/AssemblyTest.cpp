@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -18,6 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/DataStore.h"
 #include "engine/lua/LuaHost.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "game/buffs/BuffContainer.h"
@@ -26,12 +30,16 @@
 #include "game/combat/FighterBase.h"
 #include "game/combat/Player.h"
 #include "game/core/GameManager.h"
+#include "game/core/RunSummary.h"
 #include "game/loadout/Assemblers.h"
 #include "game/loadout/Assembly.h"
 #include "game/loadout/Loadout.h"
 #include "game/loadout/LoadoutContext.h"
+#include "game/loadout/LoadoutSizeController.h"
+#include "game/loadout/ObjectDependencies.h"
 #include "game/loadout/SocketContainer.h"
 #include "game/movement/CommonPositionModifier.h"
+#include "game/movement/FollowingMovement.h"
 #include "game/persistence/FighterDescription.h"
 #include "game/persistence/GameDataModel.h"
 #include "game/persistence/ItemDatabase.h"
@@ -184,6 +192,11 @@ TEST_F(AssemblyTest, EveryFighterAssemblesWithItsMainWeaponAndLoadoutsThatFlyToT
         EXPECT_EQ(shield->Level(), 1);
         EXPECT_EQ(striker->Level(), 2);
         EXPECT_EQ(Loadouts(*root).size(), 2u);
+        // The run's summary names what flew, by the ids of the save record.
+        EXPECT_EQ(RunSummary::flown().fighter, fighter);
+        EXPECT_EQ(RunSummary::flown().loadout,
+                  (std::vector<std::pair<std::string, std::string>>{
+                      {"shield", "shield_basic"}, {"striker1", "striker_laser"}}));
 
         // They start below and fly in; the main weapon and the striker fire player shots.
         tw.Frames(180);
@@ -271,8 +284,9 @@ TEST_F(AssemblyTest, TheLdpBudgetFundsEntriesInTheRecordsOrder) {
         EXPECT_EQ(assembled, c.assembled);
         for (const std::string& line : c.logged)
             EXPECT_TRUE(tw.log().Contains(line)) << line;
-        if (c.logged.empty())
+        if (c.logged.empty()) {
             EXPECT_FALSE(tw.log().Contains("not enough ldp"));
+        }
         tw->Destroy(ctx.root.get());
         tw.Frame();
         data().SetAssembly("taxi", std::make_shared<Assembly>());
@@ -404,6 +418,217 @@ TEST_F(AssemblyTest, LuaLoadoutLevelsFollowTheInstalledLoadoutsInALevel) {
     EXPECT_FLOAT_EQ(after, 0.6f + 0.2f * 2.2f);
 }
 
+TEST_F(AssemblyTest, TheHangarsDisplayShowsEveryEntryAtItsStartWithWeaponsOff) {
+    Boot();
+    // Over the budget and unowned alike: the display shows what the record names.
+    std::shared_ptr<Assembly> record = Record(
+        "phantom",
+        {{"striker_laser", ELoadoutSlot::striker0, 0}, {"shield_basic", ELoadoutSlot::shield, 9}},
+        0);
+    AssembleContext ctx;
+    ctx.equipPanel = true;
+    ctx.config.startLocation = {3, 4, 0};
+    ASSERT_TRUE(Assemblers(tw.world()).AssembleUsingAssembly(ctx, *record));
+    const Loadout* striker = InSlot(*ctx.root, ELoadoutSlot::striker0);
+    ASSERT_NE(striker, nullptr);
+    ASSERT_NE(InSlot(*ctx.root, ELoadoutSlot::shield), nullptr);
+    EXPECT_EQ(striker->transform().position(), glm::vec3(3, 4, 0));
+    EXPECT_FALSE(striker->GetComponent<WeaponBase>()->enabled());
+    EXPECT_EQ(striker->GetComponent<FollowingMovement>()->maxSpeed, 20);
+    EXPECT_NE(striker->GetComponent<engine::BoxCollider2D>(), nullptr);
+}
+
+// ---- Installed loadouts and sockets, on a bare world ------------------------------------------
+
+class LoadoutLife : public ::testing::Test {
+protected:
+    LoadoutLife() {
+        root = tw->CreateGameObject("Player Root");
+        fighter = MakeFighter(*root);
+        striker = tw->CreateGameObject("Striker");
+        striker->transform().SetParent(&root->transform());
+        striker->transform().SetPosition({2, 0, 0});
+        loadout = striker->AddComponent<Loadout>();
+        loadout->installedInSlot = ELoadoutSlot::striker1;
+        follow = striker->AddComponent<FollowingMovement>();
+        follow->followingObject = &fighter->gameObject();
+        follow->maxSpeed = 10;
+        follow->acceleration = 100;
+        gun = striker->AddComponent<WeaponBase>();
+        tw.Step();
+    }
+    FighterBase* MakeFighter(engine::GameObject& under) {
+        engine::GameObject* anchor = tw->CreateGameObject("FighterBodyAnchor");
+        anchor->transform().SetParent(&under.transform());
+        engine::GameObject* body = tw->CreateGameObject("Fighter");
+        body->transform().SetParent(&anchor->transform());
+        auto* base = body->AddComponent<FighterBase>();
+        base->maxHP = base->initialHP = 100;
+        return base;
+    }
+    float StepSeconds(float seconds) {
+        const int steps = static_cast<int>(seconds / tw->time().fixedDeltaTime + 0.5);
+        tw.Steps(steps);
+        return seconds;
+    }
+
+    engine::test::TestWorld tw;
+    engine::GameObject* root = nullptr;
+    FighterBase* fighter = nullptr;
+    engine::GameObject* striker = nullptr;
+    Loadout* loadout = nullptr;
+    FollowingMovement* follow = nullptr;
+    WeaponBase* gun = nullptr;
+};
+
+TEST_F(LoadoutLife, TheFollowedSocketIsTheInstalledSlotsName) {
+    EXPECT_EQ(follow->followingSocketName, "");
+    loadout->UpdateFollowingSocket();
+    EXPECT_EQ(follow->followingSocketName, "striker1");
+    EXPECT_EQ(loadout->GetFighter(), fighter);
+}
+
+TEST_F(LoadoutLife, AtTheFightersDeathItDriftsAwaySlowingDownUntilANewFighterTakesItBack) {
+    const float x0 = striker->transform().position().x;
+    loadout->OnPlayerDead(*fighter);
+    EXPECT_TRUE(loadout->losted());
+    EXPECT_EQ(follow->followingObject.get(), nullptr);
+    EXPECT_FALSE(gun->enabled());
+    EXPECT_EQ(loadout->exploDir(), glm::vec2(1, 0));
+    EXPECT_EQ(loadout->exploSpeed(), 1);
+    // Speed 1 falling by 0.5 a second: 0.75 in the first second, 1 in all.
+    StepSeconds(1);
+    EXPECT_NEAR(striker->transform().position().x, x0 + 0.75f, 0.02f);
+    EXPECT_NEAR(loadout->exploSpeed(), 0.5f, 1e-4f);
+    StepSeconds(2);
+    EXPECT_NEAR(striker->transform().position().x, x0 + 1.0f, 0.02f);
+    EXPECT_EQ(loadout->exploSpeed(), 0);
+
+    engine::GameObject* newRoot = tw->CreateGameObject("Player Root");
+    FighterBase* revived = MakeFighter(*newRoot);
+    loadout->OnPlayerReclaimed(*revived);
+    EXPECT_FALSE(loadout->losted());
+    EXPECT_EQ(follow->followingObject.get(), &revived->gameObject());
+    EXPECT_EQ(striker->parent(), newRoot);
+    EXPECT_TRUE(gun->enabled());
+    const float x = striker->transform().position().x;
+    tw.Step();
+    EXPECT_NE(striker->transform().position().x, x) << "it flies back instead of drifting";
+}
+
+TEST_F(LoadoutLife, WhenTheFighterLeavesTheLoadoutMayLeaveThePlayableRectangle) {
+    auto* modifier = striker->AddComponent<CommonPositionModifier>();
+    modifier->stayInPlayableRect = true;
+    loadout->OnFighterLeave(*fighter);
+    EXPECT_FALSE(modifier->stayInPlayableRect);
+}
+
+TEST_F(LoadoutLife, ADismissedLoadoutSpinsOffAlongItsUpAxisAndGoesThreeSecondsLater) {
+    const engine::Ref<engine::GameObject> dismissed(striker);
+    loadout->EquipUIDismiss();
+    EXPECT_TRUE(loadout->dismissed);
+    EXPECT_EQ(striker->parent(), nullptr);
+    EXPECT_FALSE(follow->enabled());
+    EXPECT_EQ(std::abs(loadout->rotatDir()), 1);
+    const glm::vec3 start = striker->transform().position();
+    StepSeconds(0.5f);
+    const float turned = striker->transform().eulerZ(); // in [0, 360)
+    EXPECT_NEAR(std::min(turned, 360 - turned), 30, 1) << "60 degrees a second";
+    EXPECT_GT(glm::distance(striker->transform().position(), start), 2.0f)
+        << "4 a second, speeding up by 30";
+    StepSeconds(2.4f);
+    EXPECT_NE(dismissed.get(), nullptr);
+    StepSeconds(0.2f);
+    EXPECT_EQ(dismissed.get(), nullptr);
+}
+
+TEST_F(LoadoutLife, ALevelUpPlaysTheUpgradeEffectOnTheLoadoutsObject) {
+    auto effect = tw->CreateDetached("Upgrade");
+    effect->SetActive(false);
+    loadout->ingameUpgradeEffect = effect.get();
+    engine::GameObject* holder = tw->CreateGameObject("Body");
+    holder->transform().SetParent(&striker->transform());
+    loadout->loadoutObj = holder;
+    loadout->SetLevel(2);
+    loadout->LevelUp();
+    loadout->LevelUp(0.2f);
+    EXPECT_FLOAT_EQ(loadout->Level(), 3.2f);
+    ASSERT_EQ(holder->children().size(), 2u);
+    EXPECT_TRUE(holder->children().front()->activeSelf());
+}
+
+TEST_F(LoadoutLife, PartsListedAsDependenciesGoWithTheLoadout) {
+    engine::GameObject* trail = tw->CreateGameObject("Trail");
+    engine::GameObject* kept = tw->CreateGameObject("Kept");
+    const engine::Ref<engine::GameObject> trailRef(trail);
+    const engine::Ref<engine::GameObject> keptRef(kept);
+    striker->AddComponent<ObjectDependencies>()->children = {trail};
+    auto* lenient = kept->AddComponent<ObjectDependencies>();
+    lenient->killChildrenWhenDestroy = false;
+    lenient->children = {tw->CreateGameObject("Spared")};
+    tw->Destroy(striker);
+    tw->Destroy(kept);
+    tw.Frame();
+    EXPECT_EQ(trailRef.get(), nullptr);
+    EXPECT_NE(tw->Find("Spared"), nullptr);
+}
+
+TEST_F(LoadoutLife, TheSizeControllerScalesFromTheStartingScale) {
+    striker->transform().SetLocalScale({2, 3, 1});
+    auto* size = striker->AddComponent<LoadoutSizeController>();
+    size->sizeScale = FzFloatExprValue(1.5f);
+    tw.Frame();
+    EXPECT_EQ(striker->transform().localScale(), glm::vec3(3, 4.5f, 0));
+    EXPECT_EQ(size->currentSizeScale(), 1.5f);
+}
+
+TEST(SocketLookups, FindSocketsByNameInContainerOrderAndPlaceThemInTheWorld) {
+    engine::test::TestWorld tw;
+    engine::GameObject* host = tw->CreateGameObject("Host");
+    host->transform().SetPosition({10, 5, 0});
+    host->transform().SetEulerZ(90);
+    auto* first = host->AddComponent<SocketContainer>();
+    first->sockets.Set("a", Socket("a", {1, 0, 0}, 0.5f, 30));
+    auto* second = host->AddComponent<SocketContainer>();
+    second->sockets.Set("a", Socket("a", {5, 5, 0}, 0, 0));
+    second->sockets.Set("b", Socket("b", {0, 2, 0}, 0, 0));
+
+    EXPECT_EQ(SocketContainer::GetSocket(host, "a"), first->sockets.Find("a"));
+    EXPECT_EQ(SocketContainer::GetSocket(host, "missing"), nullptr);
+    EXPECT_EQ(SocketContainer::GetAllSockets(host),
+              (std::vector<const Socket*>{first->sockets.Find("a"), second->sockets.Find("a"),
+                                          second->sockets.Find("b")}));
+    const auto near = [](glm::vec2 a, glm::vec2 b) { return glm::distance(a, b) < 1e-4f; };
+    struct Case {
+        const char* name;
+        glm::vec2 world;
+        glm::vec2 withOffset; // offset (0, 1, 0)
+    };
+    const Case cases[] = {
+        {"_object", {10, 5}, {9, 5}},
+        {"a", {10, 6}, {9, 6}},
+        {"b", {8, 5}, {7, 5}},
+        {"missing", {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(near(SocketContainer::GetSocketWorldPosition(host, c.name), c.world));
+        EXPECT_TRUE(near(SocketContainer::GetSocketWorldPositionWithOffset(host, c.name, {0, 1, 0}),
+                         c.withOffset));
+    }
+    const glm::mat4 identity(1.0f);
+    EXPECT_EQ(SocketContainer::GetSocketLocalMatrix(host, "missing"), identity);
+    EXPECT_EQ(SocketContainer::GetSocketLocalMatrix(host, "_object"), identity);
+    EXPECT_EQ(SocketContainer::GetSocketLocalToWorldMatrix(host, "missing"), identity);
+    EXPECT_EQ(SocketContainer::GetSocketLocalToWorldMatrix(host, "_object"),
+              host->transform().localToWorldMatrix());
+    // Socket "a": turned 30 degrees on the host's 90, at (10, 6).
+    const glm::mat4 a = SocketContainer::GetSocketLocalToWorldMatrix(host, "a");
+    EXPECT_TRUE(near(glm::vec2(a * glm::vec4(0, 0, 0, 1)), {10, 6}));
+    EXPECT_TRUE(near(glm::vec2(a * glm::vec4(0, 1, 0, 0)),
+                     {-std::sin(glm::radians(120.0f)), std::cos(glm::radians(120.0f))}));
+}
+
 struct BadRecord {
     const char* name;
     nlohmann::json assembly;
@@ -429,8 +654,9 @@ TEST_P(BadSavedAssembly, WarnsFliesTheDefaultsAndKeepsWhatThePlayerHad) {
     EXPECT_NE(gm().GetPlayer(0)->GetFighter(), nullptr);
     EXPECT_TRUE(Loadouts(*root).empty());
     const bool unreadable = *c.warning == 0;
-    if (!unreadable)
+    if (!unreadable) {
         EXPECT_TRUE(tw.log().Contains(LogLevel::Warning, c.warning));
+    }
     // An unreadable file is set aside before the defaults apply; a readable one stays as it was.
     const std::filesystem::path aside = SaveLocation::DataFilePath().string() + ".corrupt";
     EXPECT_EQ(std::filesystem::exists(aside), unreadable);
