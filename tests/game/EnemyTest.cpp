@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/DataStore.h"
 #include "engine/data/Reflect.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -20,6 +21,7 @@
 #include "game/combat/EnemyBase.h"
 #include "game/combat/IDeadAware.h"
 #include "game/combat/Meta.h"
+#include "game/core/RunSummary.h"
 #include "game/enemies/AttackIncomingIndicator.h"
 #include "game/enemies/Centipede.h"
 #include "game/enemies/EnemyMovement.h"
@@ -90,17 +92,29 @@ protected:
 
 TEST_F(EnemyTest, SuperHitsDoHalfDamageToBossesOnly) {
     struct Case {
+        const char* name;
         bool isBoss;
         bool isSuper;
+        bool dead;
+        bool invulnerable2;
         float hp;
     };
-    for (const Case c : {Case{true, true, 50}, Case{true, false, 0}, Case{false, true, 0}}) {
-        SCOPED_TRACE(testing::Message() << "boss " << c.isBoss << " super " << c.isSuper);
+    const Case cases[] = {
+        {"a super hit on a boss", true, true, false, false, 50},
+        {"a plain hit on a boss", true, false, false, false, 0},
+        {"a super hit on a normal enemy", false, true, false, false, 0},
+        {"a dead boss ignores it", true, true, true, false, 100},
+        {"forced invulnerability ignores it", true, true, false, true, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EnemyBase* e = Spawn("Enemy", [&](EnemyBase& o) {
             o.maxHP = o.initialHP = 200;
             o.isBoss = c.isBoss;
         });
         e->SetHP(100);
+        e->isDead = c.dead;
+        e->invulnerable2 = c.invulnerable2;
         DamageInfoBase hit;
         hit.baseDamage = 100;
         hit.isSuper = c.isSuper;
@@ -154,6 +168,14 @@ TEST_F(EnemyTest, ADeathCountsInTheStatisticsTheComboAndTheMissions) {
         EXPECT_FALSE(object) << "an enemy without a leader removes itself";
         EXPECT_EQ(LevelStatistics::Instance().onScreenEnemyCount, aliveBefore);
     }
+}
+
+TEST_F(EnemyTest, TheRunSummaryShowsTheLevelsKills) {
+    StartLevel();
+    Spawn("Killed")->Dead(DeadCause::killed);
+    Spawn("Escaped")->Dead(DeadCause::endOfLife);
+    Spawn("Uncounted", [](EnemyBase& o) { o.countEnemyKills = false; })->Dead(DeadCause::killed);
+    EXPECT_EQ(RunSummary::Collect().kills, 1);
 }
 
 TEST_F(EnemyTest, KillsRaiseTheComboAndEscapesShowTheMissNotice) {
@@ -550,6 +572,13 @@ TEST_F(EnemyTest, TheEdgeIndicatorStandsOnTheBorderTowardsItsTarget) {
             EXPECT_NEAR(mark->transform().eulerZ(), c.rotation, 1e-3f);
     }
     EXPECT_EQ(indicator->camera.get(), camera) << "found under the current camera object";
+
+    indicator->fixRotation = true;
+    mark->transform().SetEulerZ(30);
+    target->transform().SetPosition({0, 30, 0});
+    tw.Frame();
+    EXPECT_NEAR(mark->transform().position().y, 45, 1e-3f);
+    EXPECT_NEAR(mark->transform().eulerZ(), 30, 1e-3f) << "a fixed indicator keeps its rotation";
 }
 
 TEST_F(EnemyTest, TheAttackMarkTracksItsAttackerAndGoesWithIt) {
@@ -600,6 +629,44 @@ TEST_F(EnemyTest, ADeathListenerMayRemoveItsObjectAtOnce) {
         EXPECT_FALSE(ref);
         tw.Step();
     }
+}
+
+// ---- The game's data -------------------------------------------------------------------------
+
+TEST_F(EnemyTest, TheGauntletsFormationAndCentipedeAreWired) {
+    engine::DataStore store(tw.world(), engine::test::TestWorld::DataRoot());
+    store.LoadProject();
+    GameObject* gauntlet = store.Template("levels/level1/gauntlet");
+    ASSERT_NE(gauntlet, nullptr);
+    auto find = [&](std::string_view path) -> GameObject* {
+        engine::Transform* t = gauntlet->transform().Find(path);
+        return t ? &t->gameObject() : nullptr;
+    };
+    GameObject* leader = find("EscortedGunship/FlightLeader");
+    ASSERT_NE(leader, nullptr);
+    const auto* flight = leader->GetComponent<EnemyBase>();
+    EXPECT_TRUE(flight->killWingman);
+    ASSERT_EQ(flight->wingmans.size(), 2u);
+    for (const char* wing : {"EscortedGunship/WingL", "EscortedGunship/WingR"}) {
+        SCOPED_TRACE(wing);
+        GameObject* wingman = find(wing);
+        ASSERT_NE(wingman, nullptr);
+        EXPECT_TRUE(flight->wingmans[0].get() == wingman || flight->wingmans[1].get() == wingman);
+        EXPECT_EQ(wingman->GetComponent<EnemyBase>()->leader.get(), leader);
+        EXPECT_EQ(wingman->GetComponent<EnemyMovement>()->rotateAroundObject.get(), leader);
+    }
+
+    // The centipede builds its chain from its templates, the head marked at the screen's edge.
+    GameObject* centipedeTemplate = store.Template("levels/common/centipede");
+    ASSERT_NE(centipedeTemplate, nullptr);
+    GameObject* copy = tw->Instantiate(*centipedeTemplate);
+    tw.Step();
+    const auto* centipede = copy->GetComponent<Centipede>();
+    ASSERT_TRUE(centipede->head);
+    EXPECT_EQ(centipede->bodies.size(), 6u);
+    const auto* mark = centipede->head->GetComponentInChildren<ScreenEdgeIndicator>();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->indicatingTarget.get(), centipede->head.get());
 }
 
 // ---- Bad data -------------------------------------------------------------------------------
