@@ -352,6 +352,7 @@ TEST_F(AutoplayRun, TheSameSeedFliesTheSameRun) {
     const nlohmann::json summary = nlohmann::json::parse(first);
     EXPECT_EQ(summary["level"], "level1");
     EXPECT_FALSE(summary["fighter"].is_null());
+    EXPECT_GT(summary["kills"].get<int>(), 0) << "the first scouts are shot down";
 }
 
 } // namespace
