@@ -4,14 +4,18 @@
 
 namespace Vexa {
 
-PilotBrain::PilotBrain(const BotTuning& tuning) : tuning_(tuning), planner_(tuning) {}
+namespace {
 
-bool PilotBrain::BossInSight(const BotView& view) const {
+bool BossInSight(const BotView& view) {
     for (const SeenThing& enemy : view.enemies)
         if (enemy.boss)
             return true;
     return false;
 }
+
+} // namespace
+
+PilotBrain::PilotBrain(const BotTuning& tuning) : tuning_(tuning), planner_(tuning) {}
 
 PilotCommand PilotBrain::Decide(const BotView& view, float speed, float time) {
     PilotCommand command;

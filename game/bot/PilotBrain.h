@@ -37,8 +37,6 @@ public:
 private:
     static constexpr float kNever = -std::numeric_limits<float>::infinity();
 
-    bool BossInSight(const BotView& view) const;
-
     BotTuning tuning_;
     DodgePlanner planner_;
     PlannedMove lastMove_;
