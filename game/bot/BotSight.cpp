@@ -35,10 +35,12 @@ bool IsBossPart(const engine::GameObject& object) {
 // Bottom to top, then left to right: the planner sums over the lists, and a fixed order keeps
 // its float sums the same whatever order the physics reported the colliders in.
 void SortByPlace(std::vector<SeenThing>& things) {
-    std::sort(things.begin(), things.end(), [](const SeenThing& a, const SeenThing& b) {
-        return std::tie(a.center.y, a.center.x, a.halfSize.x, a.halfSize.y) <
-               std::tie(b.center.y, b.center.x, b.halfSize.x, b.halfSize.y);
-    });
+    const auto key = [](const SeenThing& t) {
+        return std::tie(t.center.y, t.center.x, t.halfSize.x, t.halfSize.y, t.velocity.y,
+                        t.velocity.x);
+    };
+    std::sort(things.begin(), things.end(),
+              [&](const SeenThing& a, const SeenThing& b) { return key(a) < key(b); });
 }
 
 } // namespace
