@@ -20,14 +20,17 @@
 #include "engine/core/ForEachComponentBelow.h"
 #include "engine/core/Transform.h"
 #include "engine/data/DataStore.h"
+#include "engine/data/Reflect.h"
 #include "engine/lua/LuaHost.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "game/buffs/BuffContainer.h"
+#include "game/combat/ControllerBase.h"
 #include "game/combat/DamageOnColide.h"
 #include "game/combat/EnemyBase.h"
 #include "game/combat/FighterBase.h"
+#include "game/combat/IDeadAware.h"
 #include "game/combat/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/RunSummary.h"
@@ -56,6 +59,18 @@ namespace Vexa {
 namespace {
 
 using engine::LogLevel;
+
+// Counts the deaths by a killing blow of the object it sits on.
+class DeathCount : public engine::Behaviour, public IDeadAware {
+    ENGINE_OBJECT(DeathCount)
+public:
+    int* killed = nullptr;
+    void OnDead(DeadCause cause) override {
+        if (killed && cause == DeadCause::killed)
+            ++*killed;
+    }
+};
+ENGINE_REFLECT(DeathCount, engine::Behaviour, r) {}
 
 struct Entry {
     std::string item;
@@ -141,11 +156,16 @@ protected:
                     shot->GetComponent<DamageOnColide>()->damageInfo.baseDamage.Eval(nullptr));
         return damages;
     }
-    static void FireAll(const engine::GameObject& root) {
+    // Starts every weapon under `root` as a held fire button would, with the player's
+    // controller (which would stop them without input) taken away.
+    void FireAll(const engine::GameObject& root) {
+        std::vector<ControllerBase*> controllers;
+        if (const engine::GameObject* player = gm().GetPlayer(0)->fighterRoot.get())
+            engine::ForEachComponentBelow<ControllerBase>(
+                *player, [&](ControllerBase& c) { controllers.push_back(&c); });
+        for (ControllerBase* controller : controllers)
+            tw->DestroyImmediate(controller);
         engine::ForEachComponentBelow<WeaponBase>(root, [](WeaponBase& w) { w.FireStart(); });
-    }
-    std::string SavedText() const {
-        return engine::ReadFileText(SaveLocation::DataFilePath()).value_or("");
     }
 
     // Before the world: its objects may save as they go away.
@@ -355,9 +375,11 @@ TEST_F(AssemblyTest, TheMainWeaponKillsAnEnemyInFrontOfTheFighter) {
     enemy->AddComponent<engine::CircleCollider2D>()->SetIsTrigger(true);
     auto* target = enemy->AddComponent<EnemyBase>();
     target->initialHP = FzFloatExprValue(3.0f);
+    int killed = 0;
+    enemy->AddComponent<DeathCount>()->killed = &killed;
     FireAll(*Fighter().weaponNode);
     tw.Frames(60);
-    EXPECT_TRUE(target->isDead);
+    EXPECT_EQ(killed, 1);
 }
 
 TEST_F(AssemblyTest, ContextAwareValuesReadTheLevelOfTheSlotTheyAreEvaluatedFor) {
