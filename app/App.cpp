@@ -22,10 +22,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSavedGamePresenter.h"
+#include "game/bot/AutoPilot.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDirectStart.h"
 #include "game/core/RunSummary.h"
 #include "game/persistence/SaveLocation.h"
+#include "game/ui/QuickPlayMenu.h"
 
 namespace Vexa {
 
@@ -114,6 +116,24 @@ private:
     std::optional<engine::LogLevel> consoleLevel_;
 };
 
+void InstallAutoPilot(engine::World& world, engine::DataStore& store) {
+    AutoPilot::Install(world, store.Asset<AutoPilotTuning>("bot/autopilot")->tuning);
+}
+
+// The menu's autoplay for one run, put back as it was afterwards.
+class MenuAutoplay {
+public:
+    explicit MenuAutoplay(bool on) : before_(QuickPlayMenu::autoplay) {
+        QuickPlayMenu::autoplay = on;
+    }
+    ~MenuAutoplay() { QuickPlayMenu::autoplay = before_; }
+    MenuAutoplay(const MenuAutoplay&) = delete;
+    MenuAutoplay& operator=(const MenuAutoplay&) = delete;
+
+private:
+    bool before_;
+};
+
 template <class T> nlohmann::json OrNull(const std::optional<T>& value) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
@@ -195,6 +215,8 @@ int RunApp(const AppOptions& options) {
     if (!options.headless && headless)
         engine::Log::Warning("no display found; running headless");
 
+    // From the boot scene the menu starts its level by itself.
+    const MenuAutoplay menuAutoplay(options.autoplay);
     engine::World world(engine::WorldOptions{.seed = options.seed.value_or(0)});
     InstalledServices services;
     try {
@@ -214,6 +236,9 @@ int RunApp(const AppOptions& options) {
         if (options.scene && !store->HasScene(*options.scene))
             return Refuse("no scene '" + *options.scene +
                           "' (known scenes: " + KnownScenes(*store) + ")");
+        if (options.autoplay)
+            InstallAutoPilot(world, *store);
+
         const std::string scene = options.scene ? *options.scene : store->bootScene();
         world.SetSceneSource(std::move(store));
         world.LoadScene(scene);

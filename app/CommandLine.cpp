@@ -137,6 +137,12 @@ const std::map<std::string, OptionSpec, std::less<>>& Options() {
               o.summary = true;
               return std::string();
           }}},
+        {"--autoplay",
+         {false,
+          [](AppOptions& o, std::string_view) {
+              o.autoplay = true;
+              return std::string();
+          }}},
         {"--help",
          {false,
           [](AppOptions& o, std::string_view) {
@@ -202,6 +208,8 @@ std::string UsageText() {
   --log-level LEVEL    lowest level the console shows: info, warning or error
                        (default warning; vexa.log takes every line from info up)
   --summary            print one JSON line at exit
+  --autoplay           a bot flies the fighter through the input a player uses;
+                       without --level the menu starts its level by itself
   -h, --help           this text
 )";
 }

@@ -29,6 +29,8 @@ struct AppOptions {
     // information up.
     engine::LogLevel logLevel = engine::LogLevel::Warning;
     bool summary = false;
+    // A bot flies the fighter through the input layer.
+    bool autoplay = false;
     bool help = false;
 };
 

@@ -35,6 +35,7 @@ TEST(CommandLine, AcceptedOptions) {
     EXPECT_TRUE(Parse({}).options.has_value());
     EXPECT_EQ(Parse({}).options->logLevel, engine::LogLevel::Warning) << "a quiet console";
     EXPECT_EQ(Parse({"--difficulty=0", "--level=level1"}).options->difficulty, 0);
+    EXPECT_TRUE(Parse({"--autoplay"}).options->autoplay);
     EXPECT_DOUBLE_EQ(*Parse({"--seconds", "1e-3"}).options->seconds, 0.001);
     EXPECT_EQ(Parse({"--window-size", "1440x2560"}).options->windowSize, std::pair(1440, 2560));
 }
@@ -67,7 +68,6 @@ TEST(CommandLine, RejectedArgumentsGiveOneLineErrors) {
         {{"--fly"}, "unknown option '--fly'"},
         {{"fly"}, "unknown option 'fly'"},
         // Not built: refused like any other unknown option.
-        {{"--autoplay"}, "unknown option '--autoplay'"},
         {{"--record", "run.rec"}, "unknown option '--record'"},
         {{"--replay", "run.rec"}, "unknown option '--replay'"},
         {{"--frames"}, "--frames needs a value"},

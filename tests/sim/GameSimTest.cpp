@@ -358,7 +358,7 @@ TEST_F(VexaProgram, EachRefusedCommandLineGivesItsStatusAndOneErrorLine) {
     };
     const Case cases[] = {
         {{"--fly"}, 2, "vexa: unknown option '--fly' (see --help)"},
-        {{"--autoplay"}, 2, "vexa: unknown option '--autoplay' (see --help)"},
+        {{"--record", "run.rec"}, 2, "vexa: unknown option '--record' (see --help)"},
         {{"--seconds", "nan"},
          2,
          "vexa: --seconds expects a positive number, not 'nan' (see --help)"},
