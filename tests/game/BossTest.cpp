@@ -24,6 +24,7 @@
 #include "tests/game/AnyMission.h"
 #include "tests/game/GameFlowFixture.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestFighter.h"
 
 namespace Vexa {
 namespace {
@@ -68,17 +69,7 @@ protected:
     }
     // The player's fighter: a trigger circle tagged "Player" with a second collider on a part.
     GameObject* Fighter(glm::vec2 at) {
-        auto detached = tw->CreateDetached("Fighter");
-        detached->transform().SetPosition({at, 0});
-        detached->SetTag("Player");
-        detached->SetLayer(8);
-        auto* body = detached->AddComponent<engine::CircleCollider2D>();
-        body->SetIsTrigger(true);
-        body->SetRadius(0.5f);
-        auto* f = detached->AddComponent<FighterBase>();
-        f->maxHP = f->initialHP = 100;
-        f->invulnerableAlsoDisableCollider = false;
-        GameObject* fighter = tw->Attach(std::move(detached));
+        GameObject* fighter = &test::AttachTestFighter(tw.world(), at)->gameObject();
         GameObject* wing = tw->CreateGameObject("Wing");
         wing->SetLayer(8);
         wing->transform().SetParent(&fighter->transform(), false);

@@ -24,6 +24,7 @@
 #include "game/weapons/ProjectileBase.h"
 #include "game/weapons/TracingTarget.h"
 #include "tests/game/GameFlowFixture.h"
+#include "tests/support/TestFighter.h"
 
 namespace Vexa {
 namespace {
@@ -46,19 +47,7 @@ protected:
         return copy;
     }
     // The player's fighter: a trigger circle tagged "Player" on the player's layer.
-    FighterBase* Fighter(glm::vec2 at) {
-        auto detached = tw->CreateDetached("Fighter");
-        detached->transform().SetPosition({at, 0});
-        detached->SetTag("Player");
-        detached->SetLayer(8);
-        auto* body = detached->AddComponent<engine::CircleCollider2D>();
-        body->SetIsTrigger(true);
-        body->SetRadius(0.5f);
-        auto* fighter = detached->AddComponent<FighterBase>();
-        fighter->maxHP = fighter->initialHP = 100;
-        fighter->invulnerableAlsoDisableCollider = false;
-        return tw->Attach(std::move(detached))->GetComponent<FighterBase>();
-    }
+    FighterBase* Fighter(glm::vec2 at) { return test::AttachTestFighter(tw.world(), at); }
     // Physics steps until `done` holds, for at most `seconds` of game time.
     bool StepUntil(const std::function<bool()>& done, double seconds) {
         const int steps = static_cast<int>(seconds / tw->time().fixedDeltaTime);

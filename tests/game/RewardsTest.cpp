@@ -36,6 +36,7 @@
 #include "game/rewards/WeaponUpgradePickUp.h"
 #include "game/weapons/WeaponBase.h"
 #include "tests/game/GameFlowFixture.h"
+#include "tests/support/TestFighter.h"
 
 namespace Vexa {
 namespace {
@@ -183,19 +184,9 @@ protected:
     }
     // The player's fighter, with a buff container, away from everything.
     GameObject* Player(glm::vec2 at = {20, 0}) {
-        auto detached = tw->CreateDetached("Fighter");
-        detached->transform().SetPosition({at, 0});
-        detached->SetTag("Player");
-        detached->SetLayer(8);
-        auto* collider = detached->AddComponent<engine::CircleCollider2D>();
-        collider->SetIsTrigger(true);
-        collider->SetRadius(0.5f);
-        auto* fighter = detached->AddComponent<FighterBase>();
-        fighter->maxHP = 100;
-        fighter->initialHP = 100;
-        fighter->invulnerableAlsoDisableCollider = false;
-        detached->AddComponent<BuffContainer>();
-        return tw->Attach(std::move(detached));
+        GameObject& fighter = test::AttachTestFighter(tw.world(), at)->gameObject();
+        fighter.AddComponent<BuffContainer>();
+        return &fighter;
     }
     // A carrier worth `coinValue` and `score`, with the given power-up candidates.
     KillRewards* Carrier(int coinValue, int score, std::vector<ObjectBankNode> candidates = {}) {
