@@ -102,6 +102,8 @@ void GameManager::OnLevelStart() {
     isInLevel = true;
     isGaming = true;
     levelResult = LevelResult{};
+    // The outcome of the level before is not this level's.
+    lastLevelWon_.reset();
     LevelStatistics::Clear();
     Combo::Reset();
     GlobalKillrewardModifier::OnLevelBegin();

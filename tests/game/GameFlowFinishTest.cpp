@@ -24,6 +24,14 @@ protected:
     }
 };
 
+TEST_F(GameFlowFinish, TheNextLevelStartForgetsTheLastOutcome) {
+    StartLevel();
+    gm().ShowLevelFinishUI(false, 0.5f);
+    ASSERT_EQ(gm().lastLevelWon(), true);
+    gm().OnLevelStart();
+    EXPECT_EQ(gm().lastLevelWon(), std::nullopt) << "nothing is decided in the new level yet";
+}
+
 TEST_F(GameFlowFinish, AWinRecordsTasksOpensTheWinWindowAndPaysOneFrameLater) {
     StartLevel();
     LevelStatistics& stats = LevelStatistics::Instance();
