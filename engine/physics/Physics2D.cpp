@@ -46,10 +46,11 @@ bool SamePose(const b2Transform& a, const b2Transform& b) {
 }
 
 // Every collider at and below `root`, those pending destruction included (a dying body must
-// still let go of them).
+// still let go of them). Runs twice per take of a pooled copy with a body: a type-record compare
+// per component, not a dynamic_cast through each component's class hierarchy.
 void CollectColliders(const GameObject& root, std::vector<Collider2D*>& out) {
     for (const auto& component : root.components())
-        if (auto* c = dynamic_cast<Collider2D*>(component.get()))
+        if (auto* c = ComponentCast<Collider2D>(component.get()))
             out.push_back(c);
     for (const auto& child : root.children())
         CollectColliders(*child, out);
@@ -280,7 +281,7 @@ void Physics2D::OnTriggerChanged(Collider2D& c) {
 
 void Physics2D::OnLayerChanged(GameObject& object) {
     for (const auto& component : object.components()) {
-        auto* c = dynamic_cast<Collider2D*>(component.get());
+        auto* c = ComponentCast<Collider2D>(component.get());
         if (!c || c->physics_ != this || c->slot_ < 0)
             continue;
         tracker_.Refilter(c->slot_);

@@ -111,6 +111,10 @@ void GamePlayObjectBase::Awake() {
 }
 
 void GamePlayObjectBase::OnEnable() {
+    // A pooled copy is switched on at every take; its components seldom change in between.
+    if (!flashingStamp_.Stale(gameObject()))
+        return;
+    flashingStamp_.Take(gameObject());
     flashingCmp_ = GetComponent<Flashing>();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/ComponentsStamp.h"
 #include "engine/core/Event.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
@@ -117,6 +118,7 @@ private:
     bool oldInvulnerable_ = false;
     float outOfBoundCountDown_ = 0;
     bool hasEverInsideBound_ = false;
+    engine::ComponentsStamp flashingStamp_;
     engine::Ref<Flashing> flashingCmp_;
     glm::vec2 prevPosition_{0.0f};
     glm::vec2 tangent_{0.0f};

@@ -79,6 +79,12 @@ void MovementComponent::OnEnable() {
 }
 
 void MovementComponent::FindCollaborators() {
+    // The buff container may sit on a parent, whose components the stamp does not see: only a
+    // root trusts what it found before.
+    const engine::GameObject& object = gameObject();
+    if (!object.parent() && !collaboratorsStamp_.Stale(object))
+        return;
+    collaboratorsStamp_.Take(object);
     buffContainer_ = FindMoveSpeedContainer(gameObject());
     body_ = GetComponent<engine::Rigidbody2D>();
 }

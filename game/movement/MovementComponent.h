@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ComponentsStamp.h"
 #include "engine/core/Event.h"
 #include "engine/core/ObjectMacros.h"
 #include "engine/core/Rect.h"
@@ -83,8 +84,9 @@ private:
     glm::vec3 previousPosition_{0.0f};
     int bouncedCount_ = 0;
     // Looked up when enabled and again at start, when components added along with this one
-    // are in place.
+    // are in place; a pooled copy keeps them while its components stay the same.
     void FindCollaborators();
+    engine::ComponentsStamp collaboratorsStamp_;
     engine::Ref<BuffContainer> buffContainer_;
     engine::Ref<engine::Rigidbody2D> body_;
 };

@@ -180,20 +180,26 @@ void WeaponBase::RegisterProjectilePool() {
 }
 
 void WeaponBase::ParseFiringPattern() {
-    parsedPatterns_.clear();
     if (firingPatterns.empty())
         firingPatterns.emplace_back("-1");
+    // Parsed again at every take (the barrels may have changed), into the vectors of the last
+    // parse, so a pooled shooter allocates nothing once it has fired each pattern.
+    std::size_t used = 0;
     for (const std::string& text : firingPatterns) {
-        std::vector<int>& pattern = parsedPatterns_.emplace_back();
+        if (used == parsedPatterns_.size())
+            parsedPatterns_.emplace_back();
+        std::vector<int>& pattern = parsedPatterns_[used++];
+        pattern.clear();
         if (const std::optional<std::string_view> bad = ParsePatternText(text, pattern)) {
             // The patterns read so far stay; the broken one fires nothing.
             engine::Log::Error("[weapon] {0}: firing pattern \"{1}\" has \"{2}\", not a "
                                "barrel index",
                                weaponName, text, *bad);
             pattern.clear();
-            return;
+            break;
         }
     }
+    parsedPatterns_.resize(used);
 }
 
 std::optional<std::string_view> WeaponBase::ParsePatternText(std::string_view text,

@@ -504,6 +504,32 @@ TEST_F(GamePlayObjectTest, ADropFlashesTheObjectForAFifthOfASecond) {
     EXPECT_FALSE(flashing->flashing);
 }
 
+TEST_F(GamePlayObjectTest, AnObjectSwitchedOffAndOnFlashesByTheFlashingItHasNow) {
+    GamePlayObjectBase* g = Spawn(
+        [&](GamePlayObjectBase& o) { o.gameObject().AddComponent<engine::SpriteRenderer>(); });
+    GameObject& object = g->gameObject();
+    g->SetHP(60);
+    // Added while off, as between two takes of a pooled copy.
+    object.SetActive(false);
+    auto* first = object.AddComponent<Flashing>();
+    object.SetActive(true);
+    g->SetHP(50);
+    EXPECT_TRUE(first->flashing);
+
+    object.SetActive(false);
+    tw->DestroyImmediate(first);
+    auto* second = object.AddComponent<Flashing>();
+    object.SetActive(true);
+    g->SetHP(40);
+    EXPECT_TRUE(second->flashing) << "the replacement flashes, not the removed one";
+
+    object.SetActive(false);
+    tw->DestroyImmediate(second);
+    object.SetActive(true);
+    g->SetHP(30); // none left: nothing to flash, nothing stale to touch
+    EXPECT_EQ(g->Hp(), 30);
+}
+
 TEST_F(GamePlayObjectTest, BuffTintOnEveryRendererOfTheObjectAndItsChildren) {
     GamePlayObjectBase* g = Spawn([&](GamePlayObjectBase& o) {
         o.gameObject().AddComponent<engine::SpriteRenderer>();

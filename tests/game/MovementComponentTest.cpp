@@ -266,5 +266,43 @@ TEST_F(MovementComponentTest, AMovementBuffOnTheMoverIsFeltThroughTheDefinitionI
     EXPECT_FLOAT_EQ(mover->speed, 4);
 }
 
+TEST_F(MovementComponentTest, AMoverSwitchedOffAndOnFeelsTheBuffContainerItHasNow) {
+    MoveSpeedModifierBuff slow;
+    slow.SetName("slow");
+    slow.baseValueMultipler = -0.5f;
+    slow.permanent = true;
+    // Switched off, changed, switched on: as between two takes of a pooled copy.
+    const auto reenable = [](GameObject& object, const auto& change) {
+        object.SetActive(false);
+        change();
+        object.SetActive(true);
+    };
+    const auto speedAfterStep = [&](MovementComponent& mover) {
+        tw.Step();
+        return mover.speed;
+    };
+    for (const bool underParent : {false, true}) {
+        SCOPED_TRACE(underParent ? "container on the parent" : "container on the mover");
+        MovementComponent* mover = Mover({0, 0, 0}, {100, 0, 0}, 0);
+        mover->SetTargetSpeed(4);
+        mover->acceleration = 1000;
+        GameObject* holder = &mover->gameObject();
+        if (underParent) {
+            holder = Object("Carrier");
+            mover->transform().SetParent(&holder->transform());
+        }
+        EXPECT_FLOAT_EQ(speedAfterStep(*mover), 4);
+
+        BuffContainer* container = nullptr;
+        reenable(mover->gameObject(), [&] { container = holder->AddComponent<BuffContainer>(); });
+        container->AddBuff(slow.Clone());
+        EXPECT_FLOAT_EQ(speedAfterStep(*mover), 2) << "the container added while off counts";
+
+        reenable(mover->gameObject(), [&] { tw->DestroyImmediate(container); });
+        EXPECT_FLOAT_EQ(speedAfterStep(*mover), 4) << "the removed one no longer counts";
+        tw->DestroyImmediate(underParent ? holder : &mover->gameObject());
+    }
+}
+
 } // namespace
 } // namespace Vexa::test

@@ -192,6 +192,16 @@ TEST_F(WeaponBaseTest, FiringPatternsPickTheBarrelsOfEachVolleyInTurn) {
     EXPECT_EQ(weapon->shots.size(), 6u);
     EXPECT_EQ(weapon->parsedFiringPatterns(), (std::vector<std::vector<int>>{{0, 1, 2}}));
     EXPECT_EQ(tw.log().Count(LogLevel::Error), 1u);
+
+    // Taken from its pool again with other patterns: parsed afresh over the last parse.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("again: ") + c.name);
+        weapon->firingPatterns = {"2", "1,0", "x", "0"};
+        weapon->OnUnpooled();
+        weapon->firingPatterns = c.patterns;
+        weapon->OnUnpooled();
+        EXPECT_EQ(weapon->parsedFiringPatterns(), c.parsed);
+    }
 }
 
 TEST_F(WeaponBaseTest, HeatStopsTheFireUntilItCoolsDown) {
