@@ -106,9 +106,11 @@ void BehaviourList::Compact() {
 void BehaviourList::Flush() {
     if (pending_.empty())
         return;
-    // In order, so that newcomers behind everything else append.
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [](const Behaviour* a, const Behaviour* b) { return KeyOf(a) < KeyOf(b); });
+    // In order, so that newcomers behind everything else append. Keys are unique (each carries
+    // its behaviour's creation number), so a plain sort gives the stable order without the
+    // buffer a stable sort allocates.
+    std::sort(pending_.begin(), pending_.end(),
+              [](const Behaviour* a, const Behaviour* b) { return KeyOf(a) < KeyOf(b); });
     for (Behaviour* b : pending_) {
         b->listIndex_[slot_] = -1;
         Place(b);
