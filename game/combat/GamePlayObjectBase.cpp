@@ -111,11 +111,17 @@ void GamePlayObjectBase::Awake() {
 }
 
 void GamePlayObjectBase::OnEnable() {
-    // A pooled copy is switched on at every take; its components seldom change in between.
-    if (!flashingStamp_.Stale(gameObject()))
+    RefreshComponentLookups();
+}
+
+void GamePlayObjectBase::RefreshComponentLookups() {
+    // A pooled copy is switched on at every take, and LateUpdate runs every frame; the object's
+    // components seldom change in between.
+    if (!componentsStamp_.Stale(gameObject()))
         return;
-    flashingStamp_.Take(gameObject());
+    componentsStamp_.Take(gameObject());
     flashingCmp_ = GetComponent<Flashing>();
+    body_ = GetComponent<engine::Rigidbody2D>();
 }
 
 void GamePlayObjectBase::Start() {
@@ -291,7 +297,8 @@ void GamePlayObjectBase::FixedUpdate() {
 // ---- Frame ----------------------------------------------------------------------------------
 
 void GamePlayObjectBase::LateUpdate() {
-    const engine::Rigidbody2D* body = GetComponent<engine::Rigidbody2D>();
+    RefreshComponentLookups();
+    const engine::Rigidbody2D* body = body_;
     const glm::vec2 current = body ? body->position() : PositionOf(transform());
     const glm::vec2 delta = current - prevPosition_;
     const float length = glm::length(delta);

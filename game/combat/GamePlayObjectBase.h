@@ -15,6 +15,10 @@
 #include "game/pool/IPoolAware.h"
 #include "game/script/FzExprValue.h"
 
+namespace engine {
+class Rigidbody2D;
+}
+
 namespace Vexa {
 
 class BuffObj;
@@ -118,8 +122,13 @@ private:
     bool oldInvulnerable_ = false;
     float outOfBoundCountDown_ = 0;
     bool hasEverInsideBound_ = false;
-    engine::ComponentsStamp flashingStamp_;
+    // Looks the components below up again when the object's components changed.
+    void RefreshComponentLookups();
+
+    engine::ComponentsStamp componentsStamp_;
     engine::Ref<Flashing> flashingCmp_;
+    // The object's own body; the stamp notices when it is removed.
+    const engine::Rigidbody2D* body_ = nullptr;
     glm::vec2 prevPosition_{0.0f};
     glm::vec2 tangent_{0.0f};
     // Dead is running.
