@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -31,6 +32,15 @@ protected:
         return rb;
     }
     float dt() { return static_cast<float>(world->time().fixedDeltaTime); }
+    // A box for ground at y 0 (1 high), a body at y 3 and its circle on a child 1 below it.
+    std::pair<Rigidbody2D*, CircleCollider2D*> BodyWithWheelOverGround() {
+        world->CreateGameObject("Ground")->AddComponent<BoxCollider2D>()->SetSize({10, 1});
+        Rigidbody2D* rb = Body({0, 3});
+        GameObject* child = world->CreateGameObject("Wheel");
+        child->transform().SetParent(&rb->transform(), false);
+        child->transform().SetLocalPosition({0, -1, 0});
+        return {rb, child->AddComponent<CircleCollider2D>()};
+    }
 
     TestWorld world;
     Physics2D& physics = Physics2D::Install(world.world());
@@ -150,13 +160,8 @@ TEST_F(PhysicsBodyTest, DynamicBodyCollidesWithSolidsItsLayerMeets) {
 
 TEST_F(PhysicsBodyTest, ColliderOnAChildHangsOnTheParentsBody) {
     physics.SetGravity({0, -10});
-    GameObject* ground = world->CreateGameObject("Ground");
-    ground->AddComponent<BoxCollider2D>()->SetSize({10, 1});
-    Rigidbody2D* rb = Body({0, 3});
-    GameObject* child = world->CreateGameObject("Wheel");
-    child->transform().SetParent(&rb->transform(), false);
-    child->transform().SetLocalPosition({0, -1, 0});
-    auto* wheel = child->AddComponent<CircleCollider2D>();
+    auto [rb, wheel] = BodyWithWheelOverGround();
+    GameObject* child = &wheel->gameObject();
     EXPECT_EQ(wheel->attachedRigidbody(), rb);
     world.Steps(150);
     EXPECT_NEAR(child->transform().position().y, 1.0f, 0.05f) << "the child's circle rests";
@@ -237,13 +242,8 @@ TEST_F(PhysicsBodyTest, SettingsChangedWhileSwitchedOffApplyWhenBackOn) {
 // on it again and carries it.
 TEST_F(PhysicsBodyTest, SolidChildOfASwitchedOffBodyHangsOnItAgain) {
     physics.SetGravity({0, -10});
-    GameObject* ground = world->CreateGameObject("Ground");
-    ground->AddComponent<BoxCollider2D>()->SetSize({10, 1});
-    Rigidbody2D* rb = Body({0, 3});
-    GameObject* child = world->CreateGameObject("Wheel");
-    child->transform().SetParent(&rb->transform(), false);
-    child->transform().SetLocalPosition({0, -1, 0});
-    auto* wheel = child->AddComponent<CircleCollider2D>();
+    auto [rb, wheel] = BodyWithWheelOverGround();
+    GameObject* child = &wheel->gameObject();
     world.Steps(10);
 
     rb->gameObject().SetActive(false);
