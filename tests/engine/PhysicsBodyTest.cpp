@@ -183,8 +183,15 @@ TEST_F(PhysicsBodyTest, SwitchedOffBodyStaysOutOfTheWorldAndComesBackWhereItIsPl
     world.Steps(150);
     ASSERT_NEAR(ball->transform().position().y, 1.0f, 0.05f) << "resting on the box";
 
+    // A force still pending when the body goes off and on within one frame (a give back and a
+    // take) is dropped, as it is with a new body.
+    ball->AddForce({0, 5000});
+    ball->gameObject().SetActive(false);
+    ball->gameObject().SetActive(true);
+    world.Step();
+    EXPECT_LT(ball->velocity().y, 1);
+
     ball->SetVelocity({3, 0});
-    ball->AddForce({0, 5000}); // pending, never stepped: must not survive the switch
     ball->gameObject().SetActive(false);
     EXPECT_EQ(physics.bodyCount(), 0u);
     EXPECT_EQ(physics.OverlapPoint({0, 1}), nullptr) << "not found while off";
