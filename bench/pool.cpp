@@ -256,9 +256,23 @@ BENCHMARK(BM_InstantiateVolley)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond
 
 // The game's templates that are taken from pools in play, by path under data/templates.
 // Projectile templates go here as they are added.
-constexpr std::array<const char*, 6> kRealTemplates{
-    "pickups/coin",          "pickups/diamond",          "projectiles/enemy_bullet",
-    "projectiles/enemy_orb", "projectiles/enemy_needle", "levels/common/drone",
+constexpr std::array<const char*, 16> kRealTemplates{
+    "pickups/coin",
+    "pickups/coin_5",
+    "pickups/coin_10",
+    "pickups/diamond",
+    "pickups/firerate_boost",
+    "pickups/magnet",
+    "pickups/heal",
+    "projectiles/enemy_bullet",
+    "projectiles/enemy_orb",
+    "projectiles/enemy_needle",
+    "projectiles/enemy_laser",
+    "projectiles/player_bolt",
+    "projectiles/player_needle",
+    "projectiles/player_shell",
+    "projectiles/player_spark",
+    "levels/common/drone",
 };
 
 // A world with the game's services and data, and a warmed-up pool of the template at `path`.

@@ -99,7 +99,13 @@ Physics2D::~Physics2D() {
     world_.layerChanged.Remove(layerHandler_);
     for (Rigidbody2D* rb : bodies_) {
         rb->physics_ = nullptr;
+        rb->home_ = nullptr;
         rb->body_ = nullptr;
+        rb->index_ = -1;
+    }
+    for (Rigidbody2D* rb : parkedBodies_) {
+        rb->home_ = nullptr;
+        rb->parkedBody_ = nullptr;
         rb->index_ = -1;
     }
     for (Collider2D* c : solids_) {
@@ -371,50 +377,116 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
     if (rb.physics_)
         return;
     const b2Transform pose = WorldPose(rb.transform());
-    b2BodyDef def;
-    def.type = ToB2(rb.bodyType_);
-    def.position = pose.p;
-    def.angle = pose.q.GetAngle();
-    def.linearVelocity = ToB2(rb.velocity_);
-    def.angularVelocity = glm::radians(rb.angularVelocity_);
-    def.linearDamping = rb.drag_;
-    def.angularDamping = rb.angularDrag_;
-    def.gravityScale = rb.gravityScale_;
-    def.fixedRotation = rb.freezeRotation_;
-    def.enabled = rb.simulated_;
-    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
-    rb.body_ = box2d_->CreateBody(&def);
+    const float angle = pose.q.GetAngle();
+    if (b2Body* body = TakeParkedBody(rb)) {
+        // Set up as a new one would be: placed where its object is, settings read again, no
+        // force left over (parking put it to sleep, which clears them).
+        body->SetType(ToB2(rb.bodyType_));
+        body->SetTransform(pose.p, angle);
+        body->SetLinearDamping(rb.drag_);
+        body->SetAngularDamping(rb.angularDrag_);
+        body->SetGravityScale(rb.gravityScale_);
+        body->SetFixedRotation(rb.freezeRotation_);
+        body->SetAwake(true);
+        body->SetLinearVelocity(ToB2(rb.velocity_));
+        body->SetAngularVelocity(glm::radians(rb.angularVelocity_));
+        body->SetEnabled(rb.simulated_);
+        rb.body_ = body;
+    } else {
+        b2BodyDef def;
+        def.type = ToB2(rb.bodyType_);
+        def.position = pose.p;
+        def.angle = angle;
+        def.linearVelocity = ToB2(rb.velocity_);
+        def.angularVelocity = glm::radians(rb.angularVelocity_);
+        def.linearDamping = rb.drag_;
+        def.angularDamping = rb.angularDrag_;
+        def.gravityScale = rb.gravityScale_;
+        def.fixedRotation = rb.freezeRotation_;
+        def.enabled = rb.simulated_;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
+        rb.body_ = box2d_->CreateBody(&def);
+    }
     rb.physics_ = this;
+    rb.home_ = this;
     rb.index_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&rb);
     rb.writtenPosition_ = ToGlm(pose.p);
-    rb.writtenAngle_ = def.angle;
+    rb.writtenAngle_ = angle;
     rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
     ApplyMass(rb);
     ReattachColliders(rb.gameObject());
     DeliverRemovedExits();
 }
 
+void Physics2D::Unlink(std::vector<Rigidbody2D*>& list, Rigidbody2D& rb) {
+    Rigidbody2D* last = list.back();
+    list[static_cast<std::size_t>(rb.index_)] = last;
+    last->index_ = rb.index_;
+    list.pop_back();
+    rb.index_ = -1;
+}
+
+void Physics2D::Unlist(Rigidbody2D& rb) {
+    const b2Body* body = rb.body_;
+    rb.velocity_ = ToGlm(body->GetLinearVelocity());
+    rb.angularVelocity_ = glm::degrees(body->GetAngularVelocity());
+    rb.physics_ = nullptr;
+    Unlink(bodies_, rb);
+    ReattachColliders(rb.gameObject());
+}
+
 void Physics2D::RemoveBody(Rigidbody2D& rb, bool report) {
     if (rb.physics_ != this)
         return;
-    b2Body* body = rb.body_;
-    rb.velocity_ = ToGlm(body->GetLinearVelocity());
-    rb.angularVelocity_ = glm::degrees(body->GetAngularVelocity());
-    // Not live any more: its colliders look for another body or stand alone.
-    rb.physics_ = nullptr;
-    Rigidbody2D* last = bodies_.back();
-    bodies_[static_cast<std::size_t>(rb.index_)] = last;
-    last->index_ = rb.index_;
-    bodies_.pop_back();
-    rb.index_ = -1;
-    ReattachColliders(rb.gameObject());
-    box2d_->DestroyBody(body);
+    Unlist(rb);
+    box2d_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
     if (report)
         DeliverRemovedExits();
     else
         removedExits_.clear();
+}
+
+void Physics2D::ParkBody(Rigidbody2D& rb) {
+    if (rb.physics_ != this)
+        return;
+    Unlist(rb);
+    b2Body* body = rb.body_;
+    rb.body_ = nullptr;
+    // Its colliders have let go of it; a fixture still on it would keep colliding.
+    if (body->GetFixtureList()) {
+        box2d_->DestroyBody(body);
+    } else {
+        // Asleep (no velocity, no pending force) and disabled: out of every step and query.
+        body->SetAwake(false);
+        body->SetEnabled(false);
+        rb.parkedBody_ = body;
+        rb.index_ = static_cast<int>(parkedBodies_.size());
+        parkedBodies_.push_back(&rb);
+    }
+    DeliverRemovedExits();
+}
+
+b2Body* Physics2D::TakeParkedBody(Rigidbody2D& rb) {
+    if (!rb.parkedBody_)
+        return nullptr;
+    if (rb.home_ != this) {
+        rb.home_->ReleaseParkedBody(rb);
+        return nullptr;
+    }
+    Unlink(parkedBodies_, rb);
+    b2Body* body = rb.parkedBody_;
+    rb.parkedBody_ = nullptr;
+    return body;
+}
+
+void Physics2D::ReleaseParkedBody(Rigidbody2D& rb) {
+    if (rb.home_ != this || !rb.parkedBody_)
+        return;
+    Unlink(parkedBodies_, rb);
+    box2d_->DestroyBody(rb.parkedBody_);
+    rb.parkedBody_ = nullptr;
 }
 
 void Physics2D::ApplyMass(Rigidbody2D& rb) {

@@ -11,6 +11,7 @@
 #include "engine/core/WorldSystem.h"
 #include "engine/physics/ContactTracker.h"
 
+class b2Body;
 class b2World;
 
 namespace engine {
@@ -132,6 +133,15 @@ private:
     void OnBodyTypeChanged(Rigidbody2D& body);
 
     void RemoveBody(Rigidbody2D& body, bool report = true);
+    // A body switched off: as RemoveBody, but its Box2D body waits for it, disabled.
+    void ParkBody(Rigidbody2D& body);
+    // A parked body being freed (or taken in by another world's physics) gives its body back.
+    void ReleaseParkedBody(Rigidbody2D& body);
+    // Takes the body out of the live list; its colliders look for another body or stand alone.
+    void Unlist(Rigidbody2D& body);
+    b2Body* TakeParkedBody(Rigidbody2D& body);
+    // Swap-removes `body` from `list`, where its index points.
+    static void Unlink(std::vector<Rigidbody2D*>& list, Rigidbody2D& body);
     void OnLayerChanged(GameObject& object);
     void SyncLayerMasks();
     // Gives the colliders at and below `root` their nearest live body again.
@@ -164,6 +174,7 @@ private:
     std::unique_ptr<b2World> box2d_;
     ContactTracker tracker_;
     std::vector<Rigidbody2D*> bodies_;
+    std::vector<Rigidbody2D*> parkedBodies_;
     // Solid colliders that move their own fixtures: standalone ones (on a static holder body)
     // and those hung on an ancestor's body, whose offset from it may change.
     std::vector<Collider2D*> solids_;

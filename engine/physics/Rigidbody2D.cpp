@@ -28,16 +28,18 @@ ENGINE_REFLECT(Rigidbody2D, Component, r) {
 Rigidbody2D::~Rigidbody2D() {
     if (physics_)
         physics_->RemoveBody(*this, false);
+    else if (home_)
+        home_->ReleaseParkedBody(*this);
 }
 
 void Rigidbody2D::OnEnable() {
-    if (auto* physics = world().GetSystem<Physics2D>())
+    if (auto* physics = home_ ? home_ : world().GetSystem<Physics2D>())
         physics->AddBody(*this);
 }
 
 void Rigidbody2D::OnDisable() {
     if (physics_)
-        physics_->RemoveBody(*this);
+        physics_->ParkBody(*this);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {

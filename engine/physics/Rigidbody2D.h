@@ -86,7 +86,11 @@ private:
     // Bookkeeping of the world's Physics2D while the component is live.
     Physics2D* physics_ = nullptr;
     b2Body* body_ = nullptr;
-    int index_ = -1;
+    int index_ = -1; // in the live list, or in the parked list while parked
+    // Switched off, the Box2D body is kept (disabled, without fixtures) for the next switch on,
+    // so a pooled copy does not destroy and create one at every give back and take.
+    Physics2D* home_ = nullptr;
+    b2Body* parkedBody_ = nullptr;
     bool hasMovePosition_ = false;
     bool hasMoveRotation_ = false;
     glm::vec2 movePosition_{0, 0};

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -31,6 +32,15 @@ protected:
         return rb;
     }
     float dt() { return static_cast<float>(world->time().fixedDeltaTime); }
+    // A box for ground at y 0 (1 high), a body at y 3 and its circle on a child 1 below it.
+    std::pair<Rigidbody2D*, CircleCollider2D*> BodyWithWheelOverGround() {
+        world->CreateGameObject("Ground")->AddComponent<BoxCollider2D>()->SetSize({10, 1});
+        Rigidbody2D* rb = Body({0, 3});
+        GameObject* child = world->CreateGameObject("Wheel");
+        child->transform().SetParent(&rb->transform(), false);
+        child->transform().SetLocalPosition({0, -1, 0});
+        return {rb, child->AddComponent<CircleCollider2D>()};
+    }
 
     TestWorld world;
     Physics2D& physics = Physics2D::Install(world.world());
@@ -150,13 +160,8 @@ TEST_F(PhysicsBodyTest, DynamicBodyCollidesWithSolidsItsLayerMeets) {
 
 TEST_F(PhysicsBodyTest, ColliderOnAChildHangsOnTheParentsBody) {
     physics.SetGravity({0, -10});
-    GameObject* ground = world->CreateGameObject("Ground");
-    ground->AddComponent<BoxCollider2D>()->SetSize({10, 1});
-    Rigidbody2D* rb = Body({0, 3});
-    GameObject* child = world->CreateGameObject("Wheel");
-    child->transform().SetParent(&rb->transform(), false);
-    child->transform().SetLocalPosition({0, -1, 0});
-    auto* wheel = child->AddComponent<CircleCollider2D>();
+    auto [rb, wheel] = BodyWithWheelOverGround();
+    GameObject* child = &wheel->gameObject();
     EXPECT_EQ(wheel->attachedRigidbody(), rb);
     world.Steps(150);
     EXPECT_NEAR(child->transform().position().y, 1.0f, 0.05f) << "the child's circle rests";
@@ -164,6 +169,105 @@ TEST_F(PhysicsBodyTest, ColliderOnAChildHangsOnTheParentsBody) {
 
     world->DestroyImmediate(rb);
     EXPECT_EQ(wheel->attachedRigidbody(), nullptr) << "alone once the body is gone";
+}
+
+// A body switched off, as a pooled copy is at its give back, keeps its Box2D body for the next
+// switch on: while off it must neither move nor collide, and back on it starts afresh where its
+// object was put, with what was set while it was off.
+TEST_F(PhysicsBodyTest, SwitchedOffBodyStaysOutOfTheWorldAndComesBackWhereItIsPlaced) {
+    physics.SetGravity({0, -10});
+    GameObject* ground = world->CreateGameObject("Ground");
+    ground->AddComponent<BoxCollider2D>()->SetSize({10, 1});
+    Rigidbody2D* ball = Body({0, 3});
+    ball->gameObject().AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    world.Steps(150);
+    ASSERT_NEAR(ball->transform().position().y, 1.0f, 0.05f) << "resting on the box";
+
+    // A force still pending when the body goes off and on within one frame (a give back and a
+    // take) is dropped, as it is with a new body.
+    ball->AddForce({0, 5000});
+    ball->gameObject().SetActive(false);
+    ball->gameObject().SetActive(true);
+    world.Step();
+    EXPECT_LT(ball->velocity().y, 1);
+
+    ball->SetVelocity({3, 0});
+    ball->gameObject().SetActive(false);
+    EXPECT_EQ(physics.bodyCount(), 0u);
+    EXPECT_EQ(physics.OverlapPoint({0, 1}), nullptr) << "not found while off";
+    // Another ball falls onto the box through the spot the parked one holds.
+    Rigidbody2D* other = Body({0, 3});
+    other->gameObject().AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    world.Steps(150);
+    EXPECT_NEAR(other->transform().position().y, 1.0f, 0.05f) << "on the box, not on the ball";
+    world->Destroy(&other->gameObject());
+    world.Step();
+
+    ball->transform().SetPosition({-2, 4, 0});
+    ball->SetVelocity({0, 0});
+    ball->gameObject().SetActive(true);
+    EXPECT_EQ(ball->position(), glm::vec2(-2, 4)) << "placed before its first step";
+    EXPECT_EQ(ball->velocity(), glm::vec2(0, 0));
+    world.Step();
+    EXPECT_NEAR(ball->position().x, -2, 1e-4f) << "no force left over";
+    EXPECT_LT(ball->velocity().y, 0) << "falling again";
+    EXPECT_GT(ball->velocity().y, -1);
+    world.Steps(150);
+    EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.05f) << "lands: a fresh contact";
+}
+
+TEST_F(PhysicsBodyTest, SettingsChangedWhileSwitchedOffApplyWhenBackOn) {
+    physics.SetGravity({0, -10});
+    struct Case {
+        const char* name;
+        void (*change)(Rigidbody2D&);
+        bool falls;
+    };
+    const Case cases[] = {
+        {"unchanged", [](Rigidbody2D&) {}, true},
+        {"gravity scale 0", [](Rigidbody2D& rb) { rb.SetGravityScale(0); }, false},
+        {"kinematic", [](Rigidbody2D& rb) { rb.SetBodyType(RigidbodyType2D::Kinematic); }, false},
+        {"not simulated", [](Rigidbody2D& rb) { rb.SetSimulated(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody2D* rb = Body({0, 0});
+        world.Step();
+        rb->gameObject().SetActive(false);
+        c.change(*rb);
+        rb->transform().SetPosition({0, 0, 0});
+        rb->SetVelocity({0, 0});
+        rb->gameObject().SetActive(true);
+        world.Steps(10);
+        EXPECT_EQ(rb->transform().position().y < -0.01f, c.falls);
+        world->Destroy(&rb->gameObject());
+        world.Step();
+    }
+}
+
+// The body hands its solid child back to the world before it parks; switched on, the child hangs
+// on it again and carries it.
+TEST_F(PhysicsBodyTest, SolidChildOfASwitchedOffBodyHangsOnItAgain) {
+    physics.SetGravity({0, -10});
+    auto [rb, wheel] = BodyWithWheelOverGround();
+    GameObject* child = &wheel->gameObject();
+    world.Steps(10);
+
+    rb->gameObject().SetActive(false);
+    EXPECT_EQ(physics.OverlapPoint(glm::vec2(child->transform().position())), nullptr);
+    rb->transform().SetPosition({0, 3, 0});
+    rb->SetVelocity({0, 0});
+    rb->gameObject().SetActive(true);
+    EXPECT_EQ(wheel->attachedRigidbody(), rb);
+    EXPECT_EQ(physics.OverlapPoint({0, 2}), wheel) << "found where its object was put";
+    world.Steps(150);
+    EXPECT_NEAR(child->transform().position().y, 1.0f, 0.05f) << "falls and rests on its wheel";
+
+    // Freed while parked, and parked when the world (physics last) goes: no leak, no dangling
+    // body (the sanitizer build checks both).
+    rb->gameObject().SetActive(false);
+    world->DestroyImmediate(&rb->gameObject());
+    Body({5, 5})->gameObject().SetActive(false);
 }
 
 TEST_F(PhysicsBodyTest, FieldsLoadFromJson) {
