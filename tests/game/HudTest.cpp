@@ -26,6 +26,7 @@
 #include "game/hud/LevelConditionDisplayUI.h"
 #include "game/hud/MissionDesc.h"
 #include "tests/game/GameFlowFixture.h"
+#include "tests/support/PortraitScreens.h"
 #include "tests/support/UiSystems.h"
 
 namespace Vexa::test {
@@ -281,12 +282,7 @@ TEST_P(HudLayout, EveryTextFitsInsideTheScreenWithoutOverlapping) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(PortraitScreens, HudLayout,
-                         ::testing::Values(glm::ivec2(360, 640), glm::ivec2(1440, 2560)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.x) + "x" +
-                                    std::to_string(info.param.y);
-                         });
+INSTANTIATE_TEST_SUITE_P(PortraitScreens, HudLayout, PortraitScreens(), PortraitScreenName);
 
 } // namespace
 } // namespace Vexa::test

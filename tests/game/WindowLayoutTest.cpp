@@ -20,6 +20,7 @@
 #include "game/core/GameManager.h"
 #include "game/ui/WindowManager.h"
 #include "tests/support/LevelStart.h"
+#include "tests/support/PortraitScreens.h"
 #include "tests/support/SaveFolderScope.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/UiSystems.h"
@@ -135,12 +136,7 @@ TEST_P(WindowLayout, EveryWindowFitsTheScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PortraitScreens, WindowLayout,
-                         ::testing::Values(glm::ivec2(360, 640), glm::ivec2(1440, 2560)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.x) + "x" +
-                                    std::to_string(info.param.y);
-                         });
+INSTANTIATE_TEST_SUITE_P(PortraitScreens, WindowLayout, PortraitScreens(), PortraitScreenName);
 
 } // namespace
 } // namespace Vexa::test
