@@ -1,12 +1,15 @@
 #include "game/carousel/LevelSelectingScrollView.h"
 
 #include <cmath>
+#include <vector>
 
 #include <glm/common.hpp>
 
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/menu/MapNode.h"
 
 namespace Vexa {
 
@@ -23,6 +26,19 @@ float LevelSelectingScrollView::NormalizedPositionOf(float localX, float viewpor
                                                      float contentWidth) {
     const float span = contentWidth - viewportWidth;
     return span > 0 ? (localX - viewportWidth / 2) / span : 0.0f;
+}
+
+void LevelSelectingScrollView::Start() {
+    const engine::ui::ScrollRect* list = scroll();
+    const engine::ui::RectTransform* content = list ? list->content.get() : nullptr;
+    if (!content)
+        return;
+    const float viewWidth = list->viewBounds().width;
+    std::vector<MapNode*> nodes;
+    gameObject().GetComponentsInChildren<MapNode>(nodes, true);
+    for (MapNode* node : nodes)
+        node->normalizedPosition =
+            NormalizedPositionOf(node->LocalX(), viewWidth, content->rect().width);
 }
 
 void LevelSelectingScrollView::SmoothScrollTo(float pos) {

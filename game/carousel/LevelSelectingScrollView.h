@@ -8,7 +8,8 @@ class ScrollRect;
 
 namespace Vexa {
 
-// The level map's scroll list: glides to a horizontal position when a level is chosen, fast at
+// The level map's scroll list: at start it tells each map node below it the position that
+// centres the node; it glides to a horizontal position when a level is chosen, fast at
 // first and easing in (the square root of the elapsed share), so a chosen node comes into view.
 //
 // JSON fields: "smoothScrollDuration".
@@ -28,6 +29,7 @@ public:
     static float NormalizedPositionOf(float localX, float viewportWidth, float contentWidth);
 
 private:
+    void Start() override;
     void Update() override;
     engine::ui::ScrollRect* scroll() const;
 };

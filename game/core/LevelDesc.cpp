@@ -5,7 +5,11 @@
 namespace Vexa {
 
 ENGINE_REFLECT(LevelDifficulity, engine::DataAsset, r) {
-    r.Field("id", &LevelDifficulity::id).Field("displayName", &LevelDifficulity::displayName);
+    r.Field("id", &LevelDifficulity::id)
+        .Field("displayName", &LevelDifficulity::displayName)
+        .Field("sprite1", &LevelDifficulity::sprite1)
+        .Field("sprite2", &LevelDifficulity::sprite2)
+        .Field("sprite3", &LevelDifficulity::sprite3);
 }
 
 ENGINE_REFLECT(LevelDesc, engine::DataAsset, r) {

@@ -7,6 +7,7 @@
 #include "engine/core/ObjectMacros.h"
 #include "engine/core/Ref.h"
 #include "engine/data/DataAsset.h"
+#include "engine/render/Sprite.h"
 
 namespace Vexa {
 
@@ -16,6 +17,10 @@ class LevelDifficulity final : public engine::DataAsset {
 public:
     std::string id;
     std::string displayName;
+    // The three icons the map shows for this difficulty.
+    engine::Sprite sprite1;
+    engine::Sprite sprite2;
+    engine::Sprite sprite3;
 };
 
 // One level: its scene, its identifiers, the levels a win opens and the factors its

@@ -1,0 +1,237 @@
+// The main menu's level map and panel: choosing levels (open, locked, unpublished), the
+// difficulty pages as far as they are opened, the choice kept in the save record and restored,
+// the icon shuffle after changes, and starting the chosen level.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/menu/MainUI.h"
+#include "game/menu/MapNode.h"
+#include "tests/game/GameFlowFixture.h"
+
+namespace Vexa::test {
+namespace {
+
+using engine::GameObject;
+using engine::ui::Button;
+using engine::ui::Text;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class MainMenu : public GameFlowFixture {
+protected:
+    MainMenu() {
+        for (auto [difficulty, id] : {std::pair{&normal, "Normal"}, {&hard, "Hard"},
+                                      {&insane, "Insane"}}) {
+            difficulty->id = id;
+            difficulty->displayName = id;
+        }
+        for (LevelDesc* l : {&level, &levelB, &levelC})
+            l->difficulitys = {&normal, &hard, &insane};
+        level.published = levelB.published = true;
+        level.lockedByDefault = false;
+        level.displayedLevelName = "Outskirts";
+        levelB.displayedLevelName = "Harbour";
+        levelC.displayedLevelName = "Ring";
+        BuildMenuTemplate();
+        windows().Windows.push_back({menuTemplate.get(), "MainUI"});
+    }
+
+    GameObject* AddChild(GameObject& parent, const char* name) {
+        GameObject* child = tw->CreateGameObject(name);
+        child->transform().SetParent(&parent.transform(), false);
+        return child;
+    }
+
+    void BuildMenuTemplate() {
+        menuTemplate = tw->CreateDetached("MainUI");
+        GameObject& root = *menuTemplate;
+        auto* menu = root.AddComponent<MainUI>();
+        menu->levelNameDisplay = AddChild(root, "Name")->AddComponent<Text>();
+        menu->highestLevelScoreDisplay = AddChild(root, "Best")->AddComponent<Text>();
+        menu->starMultiplierDisplay = AddChild(root, "Stars")->AddComponent<Text>();
+        menu->scoreMultiplierDisplay = AddChild(root, "Multiplier")->AddComponent<Text>();
+        menu->levelDiffcultyDisplay = AddChild(root, "Difficulty")->AddComponent<Text>();
+        menu->leftPageButton = AddChild(root, "Left")->AddComponent<Button>();
+        menu->rightPageButton = AddChild(root, "Right")->AddComponent<Button>();
+        menu->startLevelButton = AddChild(root, "Start")->AddComponent<Button>();
+        menu->diffuciltyImage1 = AddChild(root, "Icon1")->AddComponent<engine::ui::Image>();
+        menu->levelLockedTextOnDifficulty = "LOCKED";
+        menu->levelUnpublishedTextOnMission2 = "COMING SOON";
+        menu->unableToIncreaseLevelDiff = "Clear this difficulty first";
+        GameObject* map = AddChild(root, "Map");
+        for (LevelDesc* l : {&level, &levelB, &levelC}) {
+            GameObject* node = AddChild(*map, l->id.c_str());
+            node->AddComponent<Button>();
+            auto* mapNode = node->AddComponent<MapNode>();
+            mapNode->levelDesc = l;
+            mapNode->indicator = AddChild(*node, "Indicator");
+            mapNode->label = AddChild(*node, "Label")->AddComponent<Text>();
+        }
+    }
+
+    MainUI& OpenMenu() {
+        GameObject* window = windows().OpenWindow("MainUI");
+        EXPECT_NE(window, nullptr);
+        tw.Frame(kFrame);
+        return *window->GetComponent<MainUI>();
+    }
+    MapNode& Node(const MainUI& menu, const std::string& id) {
+        return *menu.transform().Find("Map/" + id)->GetComponent<MapNode>();
+    }
+    const std::string& TextOf(const engine::Ref<Text>& text) { return text->text; }
+    void Wait(double seconds) { tw.Frames(static_cast<int>(seconds / kFrame) + 1, kFrame); }
+    void CompleteDifficulty(const LevelDesc& l, int difficulty) {
+        for (const char* task : {"ALL_ENEMY", "ALL_BOSSCORE", "UNTOUCHED", "ALL_WINGMAN"})
+            gm().gameData->SetMissionTaskComplete(l.id, difficulty, task);
+    }
+
+    LevelDifficulity normal, hard, insane;
+    std::unique_ptr<GameObject> menuTemplate;
+};
+
+TEST_F(MainMenu, ChoosingALevelShowsItOnThePanelByWhetherItIsOpen) {
+    MainUI& menu = OpenMenu();
+    struct Case {
+        const char* id;
+        std::string name, best, stars, difficulty;
+        bool startable;
+    };
+    const Case cases[] = {
+        {"level1", "Outskirts-A", "0", "x 1", "Normal", true},
+        {"level2", "Harbour-A", "---", "---", "LOCKED", false},
+        {"level3", "Ring", "---", "---", "COMING SOON", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        MapNode& node = Node(menu, c.id);
+        node.OnSelected();
+        Wait(0.4);
+        EXPECT_TRUE(node.selected);
+        EXPECT_TRUE(node.indicator->activeSelf());
+        EXPECT_EQ(menu.currentLevel(), node.levelDesc.get());
+        EXPECT_EQ(TextOf(menu.levelNameDisplay), c.name);
+        EXPECT_EQ(TextOf(menu.highestLevelScoreDisplay), c.best);
+        EXPECT_EQ(TextOf(menu.starMultiplierDisplay), c.stars);
+        EXPECT_EQ(TextOf(menu.levelDiffcultyDisplay), c.difficulty);
+        EXPECT_EQ(menu.startLevelButton->interactable, c.startable);
+        EXPECT_EQ(*gm().gameData->lastSelectedLevel, c.id);
+        // Exactly one node is selected.
+        int selected = 0;
+        for (const char* id : {"level1", "level2", "level3"})
+            selected += Node(menu, id).selected ? 1 : 0;
+        EXPECT_EQ(selected, 1);
+    }
+}
+
+TEST_F(MainMenu, PagesStepThroughTheOpenedDifficultiesOnly) {
+    struct Case {
+        int completedDifficulties;
+        int requested;
+        int shown;
+        bool left, right;
+    };
+    // Difficulties stay completed from one case to the next.
+    const Case cases[] = {
+        {0, 1, 0, false, false}, {1, 1, 1, true, false}, {1, 7, 1, true, false},
+        {2, 2, 2, true, false},  {2, 1, 1, true, true},  {2, -1, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.completedDifficulties) + " completed, page " +
+                     std::to_string(c.requested) + " asked");
+        for (int d = 0; d < c.completedDifficulties; ++d)
+            CompleteDifficulty(level, d);
+        MainUI& menu = OpenMenu();
+        Node(menu, "level1").OnSelected();
+        menu.SetPage(c.requested);
+        Wait(0.4);
+        EXPECT_EQ(menu.currentLevelPage(), c.shown);
+        EXPECT_EQ(menu.leftPageButton->interactable, c.left);
+        EXPECT_EQ(menu.rightPageButton->interactable, c.right);
+        // The request is kept as asked; the page shown is clamped.
+        EXPECT_EQ((*gm().gameData->lastSelectedDifficulty)["level1"], c.requested);
+        windows().CloseWindow("MainUI");
+        tw.Frame(kFrame);
+        gm().gameData->lastSelectedDifficulty->clear();
+    }
+}
+
+TEST_F(MainMenu, TheMenuReopensOnTheLastChosenLevelAndPage) {
+    CompleteDifficulty(level, 0);
+    {
+        MainUI& menu = OpenMenu();
+        Node(menu, "level1").OnSelected();
+        menu.LeftPageRight();
+        Wait(0.4);
+        ASSERT_EQ(menu.currentLevelPage(), 1);
+        windows().CloseWindow("MainUI");
+        tw.Frame(kFrame);
+    }
+    const auto saved = SavedData();
+    EXPECT_EQ(saved["lastSelectedLevel"], "level1");
+    EXPECT_EQ(saved["lastSelectedDifficulty"]["level1"], 1);
+
+    MainUI& reopened = OpenMenu();
+    Wait(0.4);
+    EXPECT_TRUE(Node(reopened, "level1").selected);
+    EXPECT_EQ(reopened.currentLevelPage(), 1);
+    EXPECT_EQ(TextOf(reopened.levelNameDisplay), "Outskirts-B");
+    EXPECT_EQ(TextOf(reopened.starMultiplierDisplay), "x 2");
+}
+
+TEST_F(MainMenu, WithNoLevelChosenBothPageButtonsAreOff) {
+    MainUI& menu = OpenMenu();
+    tw.Frame(kFrame);
+    EXPECT_EQ(menu.currentLevel(), nullptr);
+    EXPECT_FALSE(menu.leftPageButton->interactable);
+    EXPECT_FALSE(menu.rightPageButton->interactable);
+}
+
+TEST_F(MainMenu, QuickChangesShowOneShuffleEndingAfterTheLast) {
+    CompleteDifficulty(level, 0);
+    CompleteDifficulty(level, 1);
+    MainUI& menu = OpenMenu();
+    Node(menu, "level1").OnSelected();
+    Wait(0.4);
+    ASSERT_FALSE(menu.isRotating());
+    menu.SetPage(1);
+    Wait(0.2);
+    menu.SetPage(2);
+    Wait(0.25);
+    EXPECT_TRUE(menu.isRotating()) << "0.25 s after the second change";
+    EXPECT_EQ(TextOf(menu.levelDiffcultyDisplay), "");
+    Wait(0.1);
+    EXPECT_FALSE(menu.isRotating());
+    EXPECT_EQ(TextOf(menu.levelDiffcultyDisplay), "Insane");
+}
+
+TEST_F(MainMenu, StartPlaysTheChosenOpenLevelAtTheShownDifficulty) {
+    CompleteDifficulty(level, 0);
+    MainUI& menu = OpenMenu();
+    Node(menu, "level2").OnSelected();
+    menu.OnOpenLevelClicked();
+    tw.Frame(kFrame);
+    EXPECT_FALSE(tw.log().Contains(engine::LogLevel::Info, "closed: start loading"))
+        << "a locked level does not start";
+
+    Node(menu, "level1").OnSelected();
+    menu.LeftPageRight();
+    menu.OnOpenLevelClicked();
+    tw.Frame(kFrame);
+    EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Info, "closed: start loading"));
+    EXPECT_EQ(gm().currentLevelDifficulty, 1);
+    // The fixture has no level scene: the manager was asked for this one.
+    EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Error, "Level1: no such scene"));
+    EXPECT_EQ(windows().FindWindow("MainUI"), nullptr);
+}
+
+} // namespace
+} // namespace Vexa::test
