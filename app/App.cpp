@@ -164,6 +164,8 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"delayedProgress", OrNull(run.delayedProgress)},
         {"holds", holds},
         {"won", OrNull(run.won)},
+        {"levelsPlayed", OrNull(run.levelsPlayed)},
+        {"levelsWon", OrNull(run.levelsWon)},
         {"score", OrNull(run.score)},
         {"gold", OrNull(run.gold)},
         {"diamonds", OrNull(run.diamonds)},

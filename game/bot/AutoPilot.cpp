@@ -13,7 +13,7 @@
 namespace Vexa {
 
 AutoPilot::AutoPilot(const engine::ProjectSettings& settings, const BotTuning& tuning)
-    : sight_(settings), brain_(tuning) {
+    : sight_(settings), brain_(tuning), menu_(tuning) {
     sight_.maxSpeed = tuning.maxTrackSpeed;
 }
 
@@ -38,6 +38,8 @@ void AutoPilot::EndOfFrame(engine::World& world) {
     engine::ScriptedInput* script = input ? input->scripted() : nullptr;
     if (!script)
         return;
+    // Menus run on real time, also while the game's clock stands still.
+    menu_.Drive(world, *script);
     const LevelInfo* level = LevelInfo::Find();
     const engine::Physics2D* physics = engine::Physics2D::Get();
     // Things move in the physics steps: a frame without one shows nothing new, and the hands

@@ -4,6 +4,7 @@
 #include "game/bot/BotSight.h"
 #include "game/bot/BotTuning.h"
 #include "game/bot/BotView.h"
+#include "game/bot/MenuPilot.h"
 #include "game/bot/PilotBrain.h"
 #include "game/bot/PilotHands.h"
 
@@ -17,7 +18,8 @@ namespace Vexa {
 // The program's --autoplay: a pilot that flies the player's fighter through the world's
 // scripted input, as a player's stick and buttons would. At the end of every frame that had a
 // physics step it looks at the screen, decides, and queues its input for the next frame;
-// outside a level, or without a fighter, its hands rest. It needs the world's input to be a
+// outside a level, or without a fighter, its hands rest. On the menus and the results pages
+// it clicks its way on (see MenuPilot). It needs the world's input to be a
 // ScriptedInput and does nothing otherwise.
 class AutoPilot final : public engine::WorldSystem {
 public:
@@ -41,6 +43,7 @@ private:
     BotSight sight_;
     PilotBrain brain_;
     PilotHands hands_;
+    MenuPilot menu_;
     BotView view_;
     PilotCommand command_;
     // Fixed-step time of the last look.

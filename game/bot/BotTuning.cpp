@@ -23,7 +23,9 @@ ENGINE_REFLECT_RECORD(BotTuning, r) {
         .Field("bombWhenHitWithin", &BotTuning::bombWhenHitWithin, engine::AtLeast(0).Warn())
         .Field("bombCooldown", &BotTuning::bombCooldown, engine::AtLeast(0).Warn())
         .Field("superCooldown", &BotTuning::superCooldown, engine::AtLeast(0).Warn())
-        .Field("maxTrackSpeed", &BotTuning::maxTrackSpeed, engine::Above(0));
+        .Field("maxTrackSpeed", &BotTuning::maxTrackSpeed, engine::Above(0))
+        .Field("menuClickGap", &BotTuning::menuClickGap, engine::AtLeast(0))
+        .Field("resultsLinger", &BotTuning::resultsLinger, engine::AtLeast(0));
 }
 
 ENGINE_REFLECT(AutoPilotTuning, engine::DataAsset, r) {

@@ -48,6 +48,11 @@ public:
 
     // Faster than this between two looks is a pooled object placed anew, not a movement.
     float maxTrackSpeed = 40;
+
+    // --- Menus, in real seconds: the pause between two clicks, and how long a results page
+    // that has shown everything stays up before the bot goes on.
+    float menuClickGap = 0.6f;
+    float resultsLinger = 3;
 };
 
 // The tuning as a data asset (data/assets/bot/autopilot.json).

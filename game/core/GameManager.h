@@ -81,6 +81,9 @@ public:
     bool isGaming = false;
     // Some level has finished in this run.
     bool playedOneLevel = false;
+    // Levels finished in this run, and those of them won.
+    int levelsPlayed = 0;
+    int levelsWon = 0;
     std::unique_ptr<GameDataModel> gameData;
     // Cloud data waiting to be merged.
     std::unique_ptr<GameDataModel> deferedGameData;

@@ -85,6 +85,8 @@ void GameManager::RecordMissionTask(std::string_view task) {
 
 void GameManager::OnLevelFinished(bool gameWin) {
     playedOneLevel = true;
+    ++levelsPlayed;
+    levelsWon += gameWin ? 1 : 0;
     isGaming = false;
     if (!currentLevelDesc)
         engine::Log::Error("level finished without a level description");

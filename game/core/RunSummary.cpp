@@ -43,6 +43,8 @@ RunSummary RunSummary::Collect() {
         summary.gold = manager->gameData->gold;
         summary.diamonds = manager->gameData->diamond;
     }
+    summary.levelsPlayed = manager->levelsPlayed;
+    summary.levelsWon = manager->levelsWon;
     const LevelDesc* level = manager->currentLevelDesc.get();
     if (!level)
         return summary;

@@ -22,6 +22,9 @@ struct RunSummary {
     // Where the key objects stopped the progress and where it went on.
     std::vector<LevelInfo::ProgressHold> holds;
     std::optional<bool> won;
+    // Levels finished in the run, and those won.
+    std::optional<int> levelsPlayed;
+    std::optional<int> levelsWon;
     std::optional<int> score;
     std::optional<std::uint32_t> gold;
     std::optional<std::uint32_t> diamonds;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -79,6 +80,11 @@ ENGINE_REFLECT(MainUI, engine::Behaviour, r) {
         .Field("levelLockedTextUnderlayColorOnMission",
                &MainUI::levelLockedTextUnderlayColorOnMission);
 }
+
+ENGINE_ANIMATION_EVENT(MainUI, LevelPageLeft);
+ENGINE_ANIMATION_EVENT(MainUI, LeftPageRight);
+ENGINE_ANIMATION_EVENT(MainUI, OnOpenLevelClicked);
+ENGINE_ANIMATION_EVENT(MainUI, OpenReview);
 
 // ---- Start and every frame ---------------------------------------------------------------------
 
@@ -212,7 +218,8 @@ void MainUI::UpdateLevelInfo() {
     }
     if (engine::ui::Button* start = startLevelButton.get())
         start->interactable = true;
-    SetText(highestLevelScoreDisplay, std::to_string(manager->gameData->GetLevelHighestScore(level->id)));
+    SetText(highestLevelScoreDisplay,
+            std::to_string(manager->gameData->GetLevelHighestScore(level->id)));
     SetText(scoreMultiplierDisplay,
             "x " + std::to_string(manager->GetLevelScoreMulti(level, currentLevelPage_)));
     SetText(starMultiplierDisplay, "x " + std::to_string(stars));
@@ -236,7 +243,8 @@ void MainUI::UpdateDifficulityIcon() {
         CancelInvoke();
     rotatingDifficulityIcon_ = true;
     stopPending_ = true;
-    Invoke(kStopRotating, [this] { StopRotating(); }, rotatingDuration);
+    Invoke(
+        kStopRotating, [this] { StopRotating(); }, rotatingDuration);
 }
 
 void MainUI::Rotating() {
@@ -244,7 +252,8 @@ void MainUI::Rotating() {
     if (!difficulitySprites.empty()) {
         const int last = std::max(0, static_cast<int>(difficulitySprites.size()) - 2);
         for (engine::ui::Image* icon : Icons())
-            icon->sprite = difficulitySprites[static_cast<std::size_t>(engine::Random::Range(0, last + 1))];
+            icon->sprite =
+                difficulitySprites[static_cast<std::size_t>(engine::Random::Range(0, last + 1))];
     }
     TintIcons(unfinishedColor);
     if (engine::GameObject* decoration = diffuciltyAnimation.get())
@@ -260,8 +269,10 @@ void MainUI::ShowLockedTexts() {
     const bool published = currentLevelDesc_->published;
     SetText(levelDiffcultyDisplay,
             published ? levelLockedTextOnDifficulty : levelUnpublishedTextOnMission2);
-    const std::string& second = published ? levelLockedTextOnMission2 : levelUnpublishedTextOnMission2;
-    const std::string& third = published ? levelLockedTextOnMission3 : levelUnpublishedTextOnMission3;
+    const std::string& second =
+        published ? levelLockedTextOnMission2 : levelUnpublishedTextOnMission2;
+    const std::string& third =
+        published ? levelLockedTextOnMission3 : levelUnpublishedTextOnMission3;
     if (missionsUI.size() > 1 && missionsUI[1])
         missionsUI[1]->ShowText(second, levelLockedTextColorOnMission,
                                 levelLockedTextUnderlayColorOnMission);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflect.h"
@@ -36,6 +37,8 @@ ENGINE_REFLECT(MapNode, engine::Behaviour, r) {
         .Field("label", &MapNode::label)
         .Field("selected", &MapNode::selected);
 }
+
+ENGINE_ANIMATION_EVENT(MapNode, OnSelected);
 
 bool MapNode::LevelLocked() const {
     const GameManager* manager = GameManager::Instance;
@@ -110,14 +113,15 @@ void MapNode::ShowLock(bool show) {
     if (engine::ui::Image* lock = lockIcon.get())
         lock->gameObject().SetActive(show);
     const bool published = levelDesc && levelDesc->published;
-    const engine::Color tint = !published ? kUnpublishedTint : show ? kLockedTint
-                                                                     : engine::Color::white;
+    const engine::Color tint = !published ? kUnpublishedTint
+                               : show     ? kLockedTint
+                                          : engine::Color::white;
     std::vector<engine::ui::Button*> buttons;
     gameObject().GetComponentsInChildren<engine::ui::Button>(buttons, true);
     for (engine::ui::Button* button : buttons)
-        if (engine::ui::Graphic* target =
-                button->targetGraphic ? button->targetGraphic.get()
-                                      : button->GetComponent<engine::ui::Graphic>())
+        if (engine::ui::Graphic* target = button->targetGraphic
+                                              ? button->targetGraphic.get()
+                                              : button->GetComponent<engine::ui::Graphic>())
             target->color = tint;
     std::vector<engine::ui::Image*> images;
     gameObject().GetComponentsInChildren<engine::ui::Image>(images, true);

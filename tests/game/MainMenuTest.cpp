@@ -10,12 +10,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/bot/BotTuning.h"
+#include "game/bot/MenuPilot.h"
 #include "game/menu/MainUI.h"
 #include "game/menu/MapNode.h"
 #include "tests/game/GameFlowFixture.h"
+#include "tests/support/UiSystems.h"
 
 namespace Vexa::test {
 namespace {
@@ -29,8 +36,8 @@ constexpr double kFrame = 1.0 / 60.0;
 class MainMenu : public GameFlowFixture {
 protected:
     MainMenu() {
-        for (auto [difficulty, id] : {std::pair{&normal, "Normal"}, {&hard, "Hard"},
-                                      {&insane, "Insane"}}) {
+        for (auto [difficulty, id] :
+             {std::pair{&normal, "Normal"}, {&hard, "Hard"}, {&insane, "Insane"}}) {
             difficulty->id = id;
             difficulty->displayName = id;
         }
@@ -231,6 +238,73 @@ TEST_F(MainMenu, StartPlaysTheChosenOpenLevelAtTheShownDifficulty) {
     // The fixture has no level scene: the manager was asked for this one.
     EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Error, "Level1: no such scene"));
     EXPECT_EQ(windows().FindWindow("MainUI"), nullptr);
+}
+
+// The bot on the same menu laid out on a screen, clicking with the mouse through the event
+// system as a player would.
+class MenuBot : public MainMenu {
+protected:
+    MenuBot() : input(engine::test::InstallUiSystems(tw, {1080, 1920})) {
+        GameObject& root = *menuTemplate;
+        root.AddComponent<engine::ui::RectTransform>();
+        root.AddComponent<engine::ui::Canvas>();
+        // Nodes left to right along the middle, the start button below them.
+        float x = 200;
+        for (const char* id : {"level1", "level2", "level3"}) {
+            auto& node = *root.transform().Find(std::string("Map/") + id)->GetComponent<MapNode>();
+            Place(node.gameObject(), {x, 1000}, node, "OnSelected");
+            x += 340;
+        }
+        auto& menu = *root.GetComponent<MainUI>();
+        Place(menu.startLevelButton->gameObject(), {540, 400}, menu, "OnOpenLevelClicked");
+        root.transform().Find("Map")->gameObject().AddComponent<engine::ui::RectTransform>();
+    }
+
+    // Gives the button on `o` a 240-unit square at `at` (from the screen's lower left) that
+    // calls `method` on `target` when clicked.
+    void Place(GameObject& o, glm::vec2 at, engine::Behaviour& target, const char* method) {
+        auto* rect = o.GetComponent<engine::ui::RectTransform>();
+        if (!rect)
+            rect = o.AddComponent<engine::ui::RectTransform>();
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({0, 0});
+        rect->SetSizeDelta({240, 240});
+        rect->SetAnchoredPosition(at);
+        if (!o.GetComponent<engine::ui::Image>())
+            o.AddComponent<engine::ui::Image>();
+        o.GetComponent<Button>()->onClick.persistentCalls.push_back({&target, method});
+    }
+
+    void Drive(MenuPilot& pilot, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            pilot.Drive(tw.world(), *input.scripted());
+            tw.Frame(kFrame);
+        }
+    }
+
+    engine::InputSystem& input;
+    BotTuning tuning;
+};
+
+TEST_F(MenuBot, PicksTheFirstOpenLevelThenTheNextOneOpenedAndStartsIt) {
+    MenuPilot pilot(tuning);
+    OpenMenu();
+    Drive(pilot, 3);
+    EXPECT_EQ(pilot.lastStartedLevel(), "level1");
+    EXPECT_TRUE(tw.log().Contains(engine::LogLevel::Info, "closed: start loading"));
+    EXPECT_EQ(windows().FindWindow("MainUI"), nullptr);
+
+    // Level 1 won opened level 2: back on the map the bot goes on with it.
+    gm().gameData->UnlockLevel("level2");
+    OpenMenu();
+    Drive(pilot, 3);
+    EXPECT_EQ(pilot.lastStartedLevel(), "level2");
+    EXPECT_EQ(*gm().gameData->lastSelectedLevel, "level2");
+
+    // Nothing open after it: from the first again.
+    OpenMenu();
+    Drive(pilot, 3);
+    EXPECT_EQ(pilot.lastStartedLevel(), "level1");
 }
 
 } // namespace
