@@ -27,7 +27,6 @@
 #include "game/core/LevelDirectStart.h"
 #include "game/core/RunSummary.h"
 #include "game/persistence/SaveLocation.h"
-#include "game/ui/QuickPlayMenu.h"
 
 namespace Vexa {
 
@@ -120,20 +119,6 @@ void InstallAutoPilot(engine::World& world, engine::DataStore& store) {
     AutoPilot::Install(world, store.Asset<AutoPilotTuning>("bot/autopilot")->tuning);
 }
 
-// The menu's autoplay for one run, put back as it was afterwards.
-class MenuAutoplay {
-public:
-    explicit MenuAutoplay(bool on) : before_(QuickPlayMenu::autoplay) {
-        QuickPlayMenu::autoplay = on;
-    }
-    ~MenuAutoplay() { QuickPlayMenu::autoplay = before_; }
-    MenuAutoplay(const MenuAutoplay&) = delete;
-    MenuAutoplay& operator=(const MenuAutoplay&) = delete;
-
-private:
-    bool before_;
-};
-
 template <class T> nlohmann::json OrNull(const std::optional<T>& value) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
@@ -217,8 +202,6 @@ int RunApp(const AppOptions& options) {
     if (!options.headless && headless)
         engine::Log::Warning("no display found; running headless");
 
-    // From the boot scene the menu starts its level by itself.
-    const MenuAutoplay menuAutoplay(options.autoplay);
     engine::World world(engine::WorldOptions{.seed = options.seed.value_or(0)});
     InstalledServices services;
     try {

@@ -209,7 +209,7 @@ std::string UsageText() {
                        (default warning; vexa.log takes every line from info up)
   --summary            print one JSON line at exit
   --autoplay           a bot flies the fighter through the input a player uses;
-                       without --level the menu starts its level by itself
+                       without --level it plays the menu's open levels in turn
   -h, --help           this text
 )";
 }

@@ -22,8 +22,7 @@ namespace {
 constexpr const char* kResultWindows[] = {"PlayerWinWindow", "PlayerDeadWindow"};
 
 bool LevelOpen(const GameManager& manager, const LevelDesc* level) {
-    return level && level->published && manager.gameData &&
-           !manager.gameData->IsLevelLocked(level);
+    return level && level->published && manager.gameData && !manager.gameData->IsLevelLocked(level);
 }
 
 } // namespace

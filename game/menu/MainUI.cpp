@@ -94,15 +94,23 @@ void MainUI::Start() {
         return;
     manager->isInLevel = false;
     const GameDataModel* record = manager->gameData.get();
-    if (record && record->lastSelectedLevel) {
-        std::vector<MapNode*> nodes;
-        for (int i = 0; i < world().sceneCount(); ++i)
-            if (const engine::Scene* scene = world().GetSceneAt(i))
-                for (engine::GameObject* root : scene->GetRootGameObjects())
-                    root->GetComponentsInChildren<MapNode>(nodes, false);
+    std::vector<MapNode*> nodes;
+    for (int i = 0; i < world().sceneCount(); ++i)
+        if (const engine::Scene* scene = world().GetSceneAt(i))
+            for (engine::GameObject* root : scene->GetRootGameObjects())
+                root->GetComponentsInChildren<MapNode>(nodes, false);
+    bool restored = false;
+    if (record && record->lastSelectedLevel)
         for (MapNode* node : nodes)
-            if (node->levelDesc && node->levelDesc->id == *record->lastSelectedLevel)
+            if (node->levelDesc && node->levelDesc->id == *record->lastSelectedLevel) {
                 node->OnSelected();
+                restored = true;
+            }
+    // A first start has no choice to restore: the map opens on its first level.
+    if (!restored && !nodes.empty()) {
+        std::stable_sort(nodes.begin(), nodes.end(),
+                         [](const MapNode* a, const MapNode* b) { return a->CompareTo(*b) < 0; });
+        nodes.front()->OnSelected();
     }
     if (manager->playedOneLevel && engine::Random::Range(1, 100) <= kReviewChance)
         OpenReview();

@@ -194,10 +194,12 @@ TEST_F(MainMenu, TheMenuReopensOnTheLastChosenLevelAndPage) {
     EXPECT_EQ(TextOf(reopened.starMultiplierDisplay), "x 2");
 }
 
-TEST_F(MainMenu, WithNoLevelChosenBothPageButtonsAreOff) {
+TEST_F(MainMenu, AFirstStartOpensOnTheFirstLevelWithItsFirstPage) {
     MainUI& menu = OpenMenu();
     tw.Frame(kFrame);
-    EXPECT_EQ(menu.currentLevel(), nullptr);
+    EXPECT_EQ(menu.currentLevel(), &level);
+    EXPECT_TRUE(Node(menu, "level1").selected);
+    EXPECT_EQ(menu.currentLevelPage(), 0);
     EXPECT_FALSE(menu.leftPageButton->interactable);
     EXPECT_FALSE(menu.rightPageButton->interactable);
 }

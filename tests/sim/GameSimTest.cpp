@@ -20,18 +20,20 @@
 #include "engine/core/Transform.h"
 #include "engine/data/DataStore.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/ui/Button.h"
+#include "game/bot/MenuPilot.h"
 #include "game/combat/EnemyBase.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDesc.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelRestarter.h"
 #include "game/level/LevelStatistics.h"
+#include "game/menu/MainUI.h"
 #include "game/movement/MovementComponent.h"
 #include "game/movement/VectorMath.h"
 #include "game/persistence/GameDataModel.h"
 #include "game/persistence/SaveLocation.h"
 #include "game/ui/LoadScreen.h"
-#include "game/ui/QuickPlayMenu.h"
 #include "game/ui/WindowManager.h"
 #include "tests/support/DataRootOverride.h"
 #include "tests/support/ProgramRun.h"
@@ -45,7 +47,6 @@ class GameSim : public ::testing::Test {
 protected:
     GameSim() {
         saveFolder_.Use(tw.persistentFolder());
-        QuickPlayMenu::autoplay = true;
         // Contact damage needs the physics, as in the program.
         engine::Physics2D::Install(tw.world());
         auto store = std::make_unique<engine::DataStore>(tw.world(), tw.DataRoot());
@@ -54,8 +55,6 @@ protected:
         tw->SetSceneSource(std::move(store));
         tw->LoadScene(boot);
     }
-    ~GameSim() override { QuickPlayMenu::autoplay = false; }
-
     // Runs frames until `done` holds; false after `seconds` of frames without it.
     template <class F> bool RunUntil(F done, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
@@ -64,6 +63,24 @@ protected:
             tw.Frame();
         }
         return done();
+    }
+    // Presses the main menu's start button once the menu is up with its level chosen; true
+    // when it was pressed.
+    bool PressStart() {
+        GameManager* gm = GameManager::Instance;
+        engine::GameObject* menu =
+            gm && gm->windowManager ? gm->windowManager->FindWindow("MainUI") : nullptr;
+        const MainUI* panel = menu ? menu->GetComponent<MainUI>() : nullptr;
+        engine::ui::Button* start = panel && panel->GetSelectedMapNode()
+                                        ? MenuPilot::FindButtonCalling(*menu, "OnOpenLevelClicked")
+                                        : nullptr;
+        if (start)
+            start->Press();
+        return start != nullptr;
+    }
+    // The menu's level started and running.
+    bool StartFromMenu() {
+        return RunUntil([&] { return PressStart(); }, 5) && RunUntil([&] { return InLevel(); }, 5);
     }
     bool InLevel() {
         return GameManager::Instance && GameManager::Instance->isInLevel &&
@@ -80,7 +97,7 @@ protected:
 };
 
 TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLeftWithTheCoins) {
-    ASSERT_TRUE(RunUntil([&] { return InLevel(); }, 5));
+    ASSERT_TRUE(StartFromMenu());
     GameManager& gm = *GameManager::Instance;
     EXPECT_EQ(gm.currentLevelDesc->id, "level1");
     LevelInfo* level = LevelInfo::Find();
@@ -172,7 +189,7 @@ TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLef
 }
 
 TEST_F(GameSim, Level1sMoversBounceTrailCircleAndSpin) {
-    ASSERT_TRUE(RunUntil([&] { return InLevel(); }, 5));
+    ASSERT_TRUE(StartFromMenu());
     engine::GameObject* mine = nullptr;
     engine::GameObject* serpent = nullptr;
     ASSERT_TRUE(RunUntil(
@@ -223,7 +240,7 @@ TEST_F(GameSim, Level1sMoversBounceTrailCircleAndSpin) {
 }
 
 TEST_F(GameSim, RestartingClosesTheCurtainReloadsTheLevelAndOpensIt) {
-    ASSERT_TRUE(RunUntil([&] { return InLevel(); }, 5));
+    ASSERT_TRUE(StartFromMenu());
     ASSERT_TRUE(RunUntil([&] { return LevelInfo::Find()->progress > 3; }, 5));
     GameManager& gm = *GameManager::Instance;
     gm.OnPlayerPickedCoins(5);
