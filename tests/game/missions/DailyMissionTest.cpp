@@ -148,6 +148,20 @@ TEST_F(DailyMissions, TheMissionsInPlayDecideThroughTheGameManagerWhetherAnEvent
     }
 }
 
+TEST_F(DailyMissions, AMissionEventCountsOnlyForACountingMissionInPlay) {
+    MissionDef& shown = Def("playAD");
+    shown.missionType = MissionDef::Types::dmt_bool;
+    Offer({&Def("revive"), &shown});
+    gm();
+    record().currentMissions = StringList{"revive", "playAD"};
+    Pool().RebuildCurrentMissions();
+    for (const char* id : {"revive", "playAD", "useBomb"})
+        Pool().AddMissionEvent(id, 2.5f, 7);
+    EXPECT_EQ(record().GetIntMissionProgress("revive"), 1);
+    EXPECT_EQ(record().GetIntMissionProgress("playAD"), 0) << "not a counting mission";
+    EXPECT_EQ(record().GetIntMissionProgress("useBomb"), 0) << "not in play";
+}
+
 TEST_F(DailyMissions, AReachedTargetShowsItsTipOnceAndStaysCompleteUntilTheNextDraw) {
     Offer({&Def("revive", 2)});
     auto tip = tw->CreateDetached("Tip");
