@@ -169,6 +169,8 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"combo", OrNull(run.combo)},
         {"goldEarned", OrNull(run.goldEarned)},
         {"diamondsEarned", OrNull(run.diamondsEarned)},
+        {"dailyMissions", OrNull(run.dailyMissions)},
+        {"dailyCompleted", OrNull(run.dailyCompleted)},
     };
     // An object keyed by task name; null outside a level.
     nlohmann::json tasks(nullptr);

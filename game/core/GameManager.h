@@ -17,6 +17,7 @@
 #include "game/core/GameItemDatabase.h"
 #include "game/core/LevelResult.h"
 #include "game/core/UIDataModel.h"
+#include "game/persistence/DailyMissionContext.h"
 #include "game/persistence/GameConfig.h"
 
 namespace Vexa {
@@ -30,6 +31,7 @@ class FighterDescription;
 class FighterPropertyDef;
 class GameDataModel;
 class LevelDesc;
+class MissionDef;
 class Player;
 class PlayerItemsDB;
 class Prices;
@@ -47,7 +49,8 @@ class ObjectPoolManager;
 // GameManagerSettings.cpp (files and settings), GameManagerFlow.cpp (menus, level loading and
 // start, resurrection, restarts, combo announcements), GameManagerRewards.cpp (pickups, the
 // level's end and rewards, task queries), GameManagerSocial.cpp (the game service),
-// GameManagerItems.cpp (fighter and item look-ups), GameManagerLua.cpp (Lua globals).
+// GameManagerItems.cpp (fighter and item look-ups), GameManagerLua.cpp (Lua globals),
+// GameManagerMissions.cpp (daily missions).
 class GameManager : public engine::Behaviour {
     ENGINE_OBJECT(GameManager)
 public:
@@ -267,6 +270,11 @@ public:
     // The upgrade definition with that id, or null.
     const PrincipleBuff* GetPrincipleBuff(std::string_view id) const;
 
+    // ---- Daily missions ----------------------------------------------------------------------
+    // The mission of the first option of the daily pool (this object's DailyMissionManager)
+    // with that id; null without one.
+    MissionDef* GetDailyMission(std::string_view id) const;
+
     // ---- Lua globals -------------------------------------------------------------------------
     void SyncLuaVariables();
     void SyncLuaLevelDifficultyFactor();
@@ -286,12 +294,27 @@ private:
         GameManager& manager_;
     };
 
+    // What the save record's counting rule consults: the daily pool and the level in play.
+    class MissionContext final : public DailyMissionContext {
+    public:
+        explicit MissionContext(const GameManager& manager) : manager_(manager) {}
+        std::optional<DailyMissionRule> GetDailyMission(std::string_view missionId) const override;
+        bool isInLevel() const override { return manager_.isInLevel; }
+        std::string currentLevelID() const override;
+        int currentLevelDifficulty() const override { return manager_.currentLevelDifficulty; }
+
+    private:
+        const GameManager& manager_;
+    };
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
     engine::Routine FinishRoutine(bool playerDead, float waitTime);
     void RecordMissionTask(std::string_view task);
+    // The daily missions in play follow the save record just loaded.
+    void RebuildDailyMissions();
     void AddGold(std::uint32_t n);
     const FighterDescription* SelectedFighterDescription() const;
     void SpawnPlayers(bool withLoadout);
@@ -309,6 +332,7 @@ private:
 
     GameItemDatabase itemDatabase_{*this};
     Settings settings_{*this};
+    MissionContext missionContext_{*this};
     // Set when this manager registered itself; a duplicate neither acts nor saves.
     bool registered_ = false;
     // The scene-loaded subscription of a pending PlayLevel (0: none).

@@ -28,6 +28,7 @@ void GameManager::ReloadData() {
         auto data = std::make_unique<GameDataModel>();
         data->CanSave(true);
         data->SetItemDatabase(&itemDatabase_);
+        data->SetMissionContext(&missionContext_);
         gameData = std::move(data);
         gameData->SetLive(true);
         engine::Log::Info("load data from path : {0}", DataFilePath().string());
@@ -37,6 +38,7 @@ void GameManager::ReloadData() {
     }
     if (!gameData)
         gameData = std::make_unique<GameDataModel>();
+    RebuildDailyMissions();
 
     try {
         gameConfig.emplace();

@@ -42,6 +42,9 @@ RunSummary RunSummary::Collect() {
     if (manager->gameData) {
         summary.gold = manager->gameData->gold;
         summary.diamonds = manager->gameData->diamond;
+        summary.dailyMissions = manager->gameData->GetCurrentMissions();
+        summary.dailyCompleted =
+            manager->gameData->completedMissions.value_or(std::vector<std::string>());
     }
     summary.levelsPlayed = manager->levelsPlayed;
     summary.levelsWon = manager->levelsWon;

@@ -56,6 +56,10 @@ struct RunSummary {
     // Gold and diamonds this run's level end added to the save.
     std::optional<std::uint32_t> goldEarned;
     std::optional<std::uint32_t> diamondsEarned;
+    // The daily missions in play and those completed today, by id (known with a save record,
+    // in the menus too).
+    std::optional<std::vector<std::string>> dailyMissions;
+    std::optional<std::vector<std::string>> dailyCompleted;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();

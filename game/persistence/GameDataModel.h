@@ -230,6 +230,22 @@ public:
     // mission with a definition that decides); no save of its own.
     void AddMissionProgress(std::string_view name, int ammount);
     int GetIntMissionProgress(std::string_view name) const;
+    // Sets the flag `name`; no save of its own.
+    void SetBoolMissionProgress(std::string_view name);
+    // The ids of the daily missions in play, in draw order.
+    const StringList& GetCurrentMissions() const;
+    // Appends and saves.
+    void AddCurrentMission(std::string_view missionId);
+    // Empties the missions in play, both progress maps and the completed missions.
+    void ClearCurrentMissions();
+    // Appends; no save of its own.
+    void SetDailyMissionCompleted(std::string_view missionId);
+    bool IsDailyMissionCompleted(std::string_view missionId) const;
+    engine::DateTime GetDailyMissionRefreshedDate() const { return dailyMissionRefreshedDate; }
+    // Stores and saves.
+    void SetDailyMissionRefreshedDate(const engine::DateTime& date);
+    // Empties both progress maps.
+    void ClearDailyMissionProgress();
 
     // ---- Items and fighter properties --------------------------------------------------------
     // Unlocks and marks new, counts "unlockItem" + id, force-equips an auto-equip item on the

@@ -121,4 +121,42 @@ int GameDataModel::GetIntMissionProgress(std::string_view name) const {
     return count ? *count : 0;
 }
 
+void GameDataModel::SetBoolMissionProgress(std::string_view name) {
+    Ensure(boolDailyMissionProgress).Set(std::string(name), true);
+}
+
+const GameDataModel::StringList& GameDataModel::GetCurrentMissions() const {
+    static const StringList none;
+    return currentMissions ? *currentMissions : none;
+}
+
+void GameDataModel::AddCurrentMission(std::string_view missionId) {
+    Ensure(currentMissions).emplace_back(missionId);
+    Save();
+}
+
+void GameDataModel::ClearCurrentMissions() {
+    Ensure(currentMissions).clear();
+    ClearDailyMissionProgress();
+    Ensure(completedMissions).clear();
+}
+
+void GameDataModel::SetDailyMissionCompleted(std::string_view missionId) {
+    Ensure(completedMissions).emplace_back(missionId);
+}
+
+bool GameDataModel::IsDailyMissionCompleted(std::string_view missionId) const {
+    return detail::Contains(completedMissions, missionId);
+}
+
+void GameDataModel::SetDailyMissionRefreshedDate(const engine::DateTime& date) {
+    dailyMissionRefreshedDate = date;
+    Save();
+}
+
+void GameDataModel::ClearDailyMissionProgress() {
+    Ensure(intDailyMissionProgress).clear();
+    Ensure(boolDailyMissionProgress).clear();
+}
+
 } // namespace Vexa

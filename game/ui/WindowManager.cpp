@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Text.h"
 
 namespace Vexa {
 
@@ -89,6 +90,17 @@ void WindowManager::CloseWindow(std::string_view name) {
 
 engine::GameObject* WindowManager::FindWindow(std::string_view name) const {
     return OpenedWindows.Find(name);
+}
+
+void WindowManager::ShowTip(std::string_view tip) {
+    if (!tipComponent)
+        return;
+    if (engine::GameObject* previous = tip_.get())
+        world().Destroy(previous);
+    engine::GameObject* shown = world().Instantiate(*tipComponent);
+    tip_ = shown;
+    if (auto* text = shown->GetComponentInChildren<engine::ui::Text>(true))
+        text->text = std::string(tip);
 }
 
 } // namespace Vexa

@@ -63,6 +63,12 @@ public:
     void CloseWindow(std::string_view name);
     // The live window of that name, or null.
     engine::GameObject* FindWindow(std::string_view name) const;
+    // Replaces the tip on screen by a copy of `tipComponent` with `tip` in its first text;
+    // nothing without a tip template.
+    void ShowTip(std::string_view tip);
+
+private:
+    engine::Ref<engine::GameObject> tip_;
 };
 
 } // namespace Vexa
