@@ -1,0 +1,90 @@
+// The loading curtain: its callbacks, once each and in order, with the game's curtain and
+// with one that has no animation to play.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data/DataStore.h"
+#include "game/ui/LoadScreen.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/UiSystems.h"
+
+namespace Vexa::test {
+namespace {
+
+class Curtain : public ::testing::TestWithParam<bool> {
+protected:
+    Curtain() {
+        engine::test::InstallUiSystems(tw, {1080, 1920});
+        store_ = std::make_unique<engine::DataStore>(tw.world(),
+                                                     engine::test::TestWorld::DataRoot());
+        store_->LoadProject();
+        if (GetParam()) {
+            tw->Instantiate(*store_->Template("ui/loading_screen"));
+        } else {
+            // No animator: the curtain reaches its events on the next frame.
+            engine::GameObject* bare = tw->CreateGameObject("Bare");
+            bare->AddComponent<LoadScreen>();
+        }
+    }
+
+    // Frames until `done`, at most `seconds` of real time.
+    bool RunUntil(const std::function<bool()>& done, double seconds = 2) {
+        for (int i = 0; i < seconds * 60 && !done(); ++i)
+            tw.Frame();
+        return done();
+    }
+
+    engine::test::TestWorld tw;
+    std::unique_ptr<engine::DataStore> store_;
+};
+
+TEST_P(Curtain, ClosesThenOpensCallingEachCallbackOnceInOrder) {
+    LoadScreen* curtain = LoadScreen::instance;
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_FALSE(curtain->isShown());
+    std::vector<std::string> calls;
+    LoadScreen::PlayClose();
+    // As the callers do: close first, then say what follows; the callback sets the next one.
+    curtain->OnCloseAnimFinished = [&] {
+        calls.push_back("closed");
+        curtain->OnCloseAnimFinished = [&] { calls.push_back("closed again"); };
+        LoadScreen::PlayOpen();
+        curtain->OnOpenAnimFinished = [&] { calls.push_back("opened"); };
+    };
+    EXPECT_TRUE(curtain->isShown());
+    ASSERT_TRUE(RunUntil([&] { return calls.size() >= 2; }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"closed", "opened"}));
+    EXPECT_FALSE(curtain->isShown());
+    EXPECT_EQ(curtain->OnOpenAnimFinished, nullptr);
+    ASSERT_NE(curtain->OnCloseAnimFinished, nullptr) << "the one registered by the callback";
+
+    // The animation's later frames and a repeated event call nothing already called.
+    tw.Frames(60);
+    curtain->DoorOpened();
+    curtain->OpenAnimFinished();
+    EXPECT_EQ(calls.size(), 2u);
+
+    LoadScreen::PlayClose();
+    ASSERT_TRUE(RunUntil([&] { return calls.size() == 3; }));
+    EXPECT_EQ(calls.back(), "closed again");
+    EXPECT_EQ(curtain->OnCloseAnimFinished, nullptr);
+    EXPECT_TRUE(curtain->isShown());
+}
+
+TEST_P(Curtain, KeepsRunningWhileTheGameIsPaused) {
+    tw->time().timeScale = 0;
+    bool closed = false;
+    LoadScreen::PlayClose();
+    LoadScreen::instance->OnCloseAnimFinished = [&] { closed = true; };
+    EXPECT_TRUE(RunUntil([&] { return closed; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Curtains, Curtain, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Game" : "WithoutAnimator"; });
+
+} // namespace
+} // namespace Vexa::test
