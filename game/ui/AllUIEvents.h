@@ -10,6 +10,8 @@ class LevelDesc;
 // The handlers the menu's buttons are bound to: the logo, the game service, the hangar, the
 // fighter choice and quitting. From the logo, a player who has not finished the intro is taken
 // into the intro level behind the loading curtain.
+//
+// JSON fields: "introMapDesc".
 class AllUIEvents : public engine::Behaviour {
     ENGINE_OBJECT(AllUIEvents)
 public:

@@ -18,6 +18,10 @@ namespace Vexa {
 //
 // Offsets scale with the height of the current camera in pixels (h / 1500) and are applied
 // around the anchored position the button had when it was made.
+//
+// JSON fields: those of Button, "clickAudioEvent", "unableToProceedAudioEvent",
+// "releaseAudioEvent", "unableToProceed", "shakeMin", "shakeMax", "tipForUnableToProceed",
+// "shakeDuration", "pushOffset", "disabledByUITutorial".
 class ButtonEx : public engine::ui::Button {
     ENGINE_OBJECT(ButtonEx)
 public:

@@ -14,6 +14,8 @@ namespace Vexa {
 // of its object; the object itself stays active so its animator keeps playing. A curtain whose
 // animator cannot play the state asked for (none set, or a state it lacks) reaches the state's
 // event on its next frame instead, so nobody waits forever for a callback.
+//
+// JSON fields: "animator", "closeAnim", "openAnim", "CloseSFX", "OpenSFX".
 class LoadScreen : public engine::Behaviour {
     ENGINE_OBJECT(LoadScreen)
 public:

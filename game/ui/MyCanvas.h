@@ -7,6 +7,8 @@
 namespace Vexa {
 
 // Puts the canvas on its object on the sorting layer `sortingLayerName` when it is made.
+//
+// JSON fields: "sortingLayerName".
 class MyCanvas : public engine::Behaviour {
     ENGINE_OBJECT(MyCanvas)
 public:

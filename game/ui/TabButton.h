@@ -10,6 +10,8 @@ namespace Vexa {
 
 // A tab that sits right after the tab before it (`prev`) and is `defaultAnchorWidth` + `grow`
 // of the bar wide; animations drive "grow" to widen the chosen tab.
+//
+// JSON fields: "grow", "prev", "defaultAnchorWidth".
 class TabButton : public engine::Behaviour, public engine::IAnimatable {
     ENGINE_OBJECT(TabButton)
 public:

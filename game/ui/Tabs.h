@@ -22,6 +22,8 @@ public:
 // A bar of tabs that share its width and show one page at a time. Each tab's animator plays
 // "TabButtonAnim" forwards ("dir" 1) when its tab is chosen and backwards ("dir" -1) when
 // another is, from wherever it is, so a tab half-way through grows or shrinks smoothly.
+//
+// JSON fields: "tabs" (each {"tab", "panel"}).
 class Tabs : public engine::Behaviour {
     ENGINE_OBJECT(Tabs)
 public:

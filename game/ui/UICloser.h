@@ -11,6 +11,8 @@ namespace Vexa {
 // Bound to a window's close button: closes the window `windowName`, at once, or after the
 // window's closing animation ("windowsClose" on `closeWindows`) has played to its end. A window
 // removed while its closing animation runs is closed (forgotten by the window manager) then.
+//
+// JSON fields: "windowName", "closeWindows".
 class UICloser : public engine::Behaviour {
     ENGINE_OBJECT(UICloser)
 public:

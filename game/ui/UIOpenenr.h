@@ -7,6 +7,8 @@
 namespace Vexa {
 
 // Bound to a button: opens the window `windowName`.
+//
+// JSON fields: "windowName".
 class UIOpenenr : public engine::Behaviour {
     ENGINE_OBJECT(UIOpenenr)
 public:

@@ -9,6 +9,8 @@ namespace Vexa {
 
 // A settings switch drawn as an image with a sprite for on and one for off. The image follows
 // the setting every frame (another switch or a reloaded settings file may change it).
+//
+// JSON fields (of every switch): "image", "onSprite", "offSprite".
 class UIToggle : public engine::Behaviour {
     ENGINE_OBJECT(UIToggle)
 public:

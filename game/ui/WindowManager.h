@@ -49,6 +49,9 @@ private:
 // Every screen of the front end is a window: a template instantiated by name and destroyed
 // when closed. Lives on the game manager's object. It also answers the back key (read every
 // frame) and shows short tips.
+//
+// JSON fields: "Windows" (each {"name", "WindowPrefab"}), "tipComponent",
+// "notEnoughCoinsTips".
 class WindowManager : public engine::Behaviour {
     ENGINE_OBJECT(WindowManager)
 public:

@@ -27,8 +27,8 @@ protected:
           sounds_(engine::test::InstallNullAudio(tw.world())) {
         // Offsets are authored for a screen 1500 pixels high: here they apply as they are.
         engine::test::InstallUiSystems(tw, {1080, 1500}).scripted()->SetScreenSize({1080, 1500});
-        store_ = std::make_unique<engine::DataStore>(tw.world(),
-                                                     engine::test::TestWorld::DataRoot());
+        store_ =
+            std::make_unique<engine::DataStore>(tw.world(), engine::test::TestWorld::DataRoot());
         store_->LoadProject();
         windows().tipComponent = store_->Template("ui/tip");
 
@@ -71,16 +71,15 @@ struct PressCase {
     bool interactable;
     bool unableToProceed;
     bool disabledByUITutorial;
-    int clicks;       // onClick and OnClicked each
-    int clickSounds;  // click event
-    int refusals;     // refusal event
-    int releases;     // release event
+    int clicks;      // onClick and OnClicked each
+    int clickSounds; // click event
+    int refusals;    // refusal event
+    int releases;    // release event
     std::vector<engine::HapticPulse> pulses;
 };
 void PrintTo(const PressCase& c, std::ostream* os) {
     *os << c.name;
 }
-
 
 class ButtonExPress : public ButtonExFixture, public ::testing::WithParamInterface<PressCase> {};
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/data/DataStore.h"
 #include "game/ui/LoadScreen.h"
 #include "tests/support/TestWorld.h"
@@ -19,8 +20,8 @@ class Curtain : public ::testing::TestWithParam<bool> {
 protected:
     Curtain() {
         engine::test::InstallUiSystems(tw, {1080, 1920});
-        store_ = std::make_unique<engine::DataStore>(tw.world(),
-                                                     engine::test::TestWorld::DataRoot());
+        store_ =
+            std::make_unique<engine::DataStore>(tw.world(), engine::test::TestWorld::DataRoot());
         store_->LoadProject();
         if (GetParam()) {
             tw->Instantiate(*store_->Template("ui/loading_screen"));
@@ -81,6 +82,35 @@ TEST_P(Curtain, KeepsRunningWhileTheGameIsPaused) {
     LoadScreen::PlayClose();
     LoadScreen::instance->OnCloseAnimFinished = [&] { closed = true; };
     EXPECT_TRUE(RunUntil([&] { return closed; }));
+}
+
+// The game's curtain: two doors that grow from the sides until they meet, and shrink back.
+TEST(GameCurtain, ItsDoorsShutAndOpen) {
+    engine::test::TestWorld tw;
+    engine::test::InstallUiSystems(tw, {1080, 1920});
+    engine::DataStore store(tw.world(), engine::test::TestWorld::DataRoot());
+    store.LoadProject();
+    engine::GameObject* curtain = tw->Instantiate(*store.Template("ui/loading_screen"));
+    std::vector<engine::GameObject*> doors;
+    for (const char* name : {"LeftDoor", "RightDoor"})
+        doors.push_back(&curtain->transform().Find(name)->gameObject());
+    const auto doorWidths = [&] {
+        std::vector<float> widths;
+        for (engine::GameObject* door : doors)
+            widths.push_back(door->activeSelf() ? door->transform().localScale().x : 0.0f);
+        return widths;
+    };
+    EXPECT_EQ(doorWidths(), (std::vector<float>{0, 0}));
+    LoadScreen::PlayClose();
+    tw.Frames(6); // 0.1 s
+    EXPECT_GT(doorWidths()[0], 0.05f);
+    EXPECT_LT(doorWidths()[0], 0.95f);
+    tw.Frames(30);
+    EXPECT_EQ(doorWidths(), (std::vector<float>{1, 1}));
+    LoadScreen::PlayOpen();
+    tw.Frames(30);
+    EXPECT_EQ(doorWidths(), (std::vector<float>{0, 0}));
+    EXPECT_FALSE(LoadScreen::instance->isShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Curtains, Curtain, ::testing::Bool(),

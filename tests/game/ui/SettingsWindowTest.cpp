@@ -29,8 +29,8 @@ protected:
     explicit SettingsWindow(glm::ivec2 screen = {1080, 1920})
         : platform_(engine::InstallFakePlatform(tw.world())) {
         engine::test::InstallUiSystems(tw, screen);
-        store_ = std::make_unique<engine::DataStore>(tw.world(),
-                                                     engine::test::TestWorld::DataRoot());
+        store_ =
+            std::make_unique<engine::DataStore>(tw.world(), engine::test::TestWorld::DataRoot());
         store_->LoadProject();
         windows().Windows.push_back({store_->Template("ui/settings"), "Settings"});
         tw.Frame(); // the manager's first frame applies the settings

@@ -18,9 +18,13 @@ TEST(TabAnchors, EachOfNTabsTakesItsShareOfTheWidth) {
     const struct {
         int i, n;
         float left, right;
-    } cases[] = {{1, 1, 0, 1},         {1, 2, 0, 0.5f},     {2, 2, 0.5f, 1},
-                 {1, 3, 0, 1 / 3.0f},  {2, 3, 1 / 3.0f, 2 / 3.0f},
-                 {3, 3, 2 / 3.0f, 1},  {4, 5, 0.6f, 0.8f}};
+    } cases[] = {{1, 1, 0, 1},
+                 {1, 2, 0, 0.5f},
+                 {2, 2, 0.5f, 1},
+                 {1, 3, 0, 1 / 3.0f},
+                 {2, 3, 1 / 3.0f, 2 / 3.0f},
+                 {3, 3, 2 / 3.0f, 1},
+                 {4, 5, 0.6f, 0.8f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.i << " of " << c.n);
         const auto [min, max] = Tabs::TabAnchors(c.i, c.n);

@@ -94,7 +94,6 @@ void PrintTo(const BackCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-
 class BackNavigation : public WindowNavigation, public ::testing::WithParamInterface<BackCase> {};
 
 TEST_P(BackNavigation, ClosesTheLastSlotOrPausesTheLevel) {
@@ -119,13 +118,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BackCase{"NothingOpen", {}, {}, 1, {}},
         BackCase{"OneMenuStays", {"MainUI"}, {}, 1, {"MainUI"}},
-        BackCase{"UpgradeClosesAndMainUIShowsAgain", {"MainUI", "UpgradeUI"}, {}, 1, {"MainUI"},
-                 true, true},
-        BackCase{"NestedClosesTheTopOnly", {"MainUI", "Shop", "Hangar"}, {}, 1,
-                 {"MainUI", "Shop"}, true, false},
+        BackCase{"UpgradeClosesAndMainUIShowsAgain",
+                 {"MainUI", "UpgradeUI"},
+                 {},
+                 1,
+                 {"MainUI"},
+                 true,
+                 true},
+        BackCase{"NestedClosesTheTopOnly",
+                 {"MainUI", "Shop", "Hangar"},
+                 {},
+                 1,
+                 {"MainUI", "Shop"},
+                 true,
+                 false},
         BackCase{"NestedTwice", {"MainUI", "Shop", "Hangar"}, {}, 2, {"MainUI"}, true, true},
         // Shop, opened again, takes the slot it freed: Hangar stays in the last slot.
-        BackCase{"AReopenedWindowTakesTheFreedSlot", {"MainUI", "Shop", "Hangar"}, {"Shop"}, 1,
+        BackCase{"AReopenedWindowTakesTheFreedSlot",
+                 {"MainUI", "Shop", "Hangar"},
+                 {"Shop"},
+                 1,
                  {"MainUI", "Shop"}},
         BackCase{"InALevelBackPauses", {"InLevelUI"}, {}, 1, {"InLevelUI", "PausePage"}},
         BackCase{"ASecondBackClosesThePause", {"InLevelUI"}, {}, 2, {"InLevelUI"}},
