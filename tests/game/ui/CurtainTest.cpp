@@ -9,6 +9,12 @@
 
 #include "engine/core/Transform.h"
 #include "engine/data/DataStore.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/LoadScreen.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/UiSystems.h"
@@ -111,6 +117,43 @@ TEST(GameCurtain, ItsDoorsShutAndOpen) {
     tw.Frames(30);
     EXPECT_EQ(doorWidths(), (std::vector<float>{0, 0}));
     EXPECT_FALSE(LoadScreen::instance->isShown());
+}
+
+// While it shows, the curtain takes every pointer: nothing below it can be pressed.
+TEST(GameCurtain, WhileItShowsNothingBelowTakesAPress) {
+    engine::test::TestWorld tw;
+    engine::InputSystem& input = engine::test::InstallUiSystems(tw, {1080, 1920});
+    engine::DataStore store(tw.world(), engine::test::TestWorld::DataRoot());
+    store.LoadProject();
+    tw->Instantiate(*store.Template("ui/loading_screen"));
+    engine::GameObject* screen = tw->CreateGameObject("Screen");
+    screen->AddComponent<engine::ui::RectTransform>();
+    screen->AddComponent<engine::ui::Canvas>();
+    engine::GameObject* below = tw->CreateGameObject("Below");
+    below->transform().SetParent(&screen->transform());
+    auto* rect = below->AddComponent<engine::ui::RectTransform>();
+    rect->SetSizeDelta({400, 400});
+    below->AddComponent<engine::ui::Image>();
+    int clicks = 0;
+    below->AddComponent<engine::ui::Button>()->onClick.AddListener([&] { ++clicks; });
+    const auto tap = [&] {
+        const glm::vec2 middle(540, 960);
+        input.scripted()->TouchBegin(1, middle);
+        tw.Frame();
+        input.scripted()->TouchEnd(1, middle);
+        tw.Frame();
+    };
+    tw.Frame();
+    tap();
+    EXPECT_EQ(clicks, 1);
+    LoadScreen::PlayClose();
+    tw.Frames(30);
+    tap();
+    EXPECT_EQ(clicks, 1) << "the shut curtain took the press";
+    LoadScreen::PlayOpen();
+    tw.Frames(30);
+    tap();
+    EXPECT_EQ(clicks, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Curtains, Curtain, ::testing::Bool(),
