@@ -171,6 +171,9 @@ public:
     void SetMusicEnabled(bool value);
     bool SFXEnabled() const;
     void SetSFXEnabled(bool value);
+    bool HapticsEnabled() const;
+    // Stores the value, switches the platform's haptics and writes the settings file.
+    void SetHapticsEnabled(bool value);
     // The settings' language code, or the device's language while none was chosen (42).
     int CurrentLanguage() const;
     // Stores the code only; the language screen re-labels the texts and saves the settings.
@@ -288,6 +291,7 @@ private:
         explicit Settings(GameManager& manager) : manager_(manager) {}
         void SetMusicEnabled(bool value) override { manager_.SetMusicEnabled(value); }
         void SetSFXEnabled(bool value) override { manager_.SetSFXEnabled(value); }
+        void SetHapticsEnabled(bool value) override { manager_.SetHapticsEnabled(value); }
         GameConfig& gameConfig() override;
 
     private:

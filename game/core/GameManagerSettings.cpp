@@ -66,6 +66,19 @@ void GameManager::SetSFXEnabled(bool value) {
     SetSoundSetting(&GameConfig::sfxEnabled, &AudioController::EnableSFX, value);
 }
 
+bool GameManager::HapticsEnabled() const {
+    return !gameConfig || gameConfig->hapticsEnabled;
+}
+
+void GameManager::SetHapticsEnabled(bool value) {
+    if (!gameConfig)
+        gameConfig.emplace();
+    gameConfig->hapticsEnabled = value;
+    if (engine::IHaptics* haptics = engine::Platform::haptics())
+        haptics->SetEnabled(value);
+    gameConfig->Save();
+}
+
 void GameManager::SetSoundSetting(bool GameConfig::*setting, void (AudioController::*apply)(bool),
                                   bool value) {
     if (!gameConfig)

@@ -32,6 +32,7 @@ void GameConfig::Apply(GameSettingsTarget& target) const {
     const GameConfig applied = *this;
     target.SetMusicEnabled(applied.musicEnabled);
     target.SetSFXEnabled(applied.sfxEnabled);
+    target.SetHapticsEnabled(applied.hapticsEnabled);
     target.gameConfig().language = applied.language;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <type_traits>
 
 namespace Vexa {
 
@@ -15,6 +16,8 @@ public:
     // Switch the audio and write the settings file.
     virtual void SetMusicEnabled(bool value) = 0;
     virtual void SetSFXEnabled(bool value) = 0;
+    // Switch the haptics and write the settings file.
+    virtual void SetHapticsEnabled(bool /*value*/) {}
     virtual GameConfig& gameConfig() = 0;
 };
 
@@ -29,6 +32,8 @@ public:
     // A system-language code: English 10, French 14, German 15, Italian 21, Japanese 22,
     // Korean 23, Russian 30, Spanish 34, Chinese Simplified 40, Chinese Traditional 41.
     int language = kNoLanguage;
+    // The haptics switch; a file written before it existed reads as on.
+    bool hapticsEnabled = true;
 
     // Fills the record from the file; on any failure the defaults instead. No file is the first
     // start and passes silently; a file that cannot be loaded is logged as a warning and kept
@@ -37,14 +42,18 @@ public:
     // Writes, reads back and compares; no path means SaveLocation::ConfigFilePath(). False (with
     // an error logged) when the file could not be written or reads back differently.
     bool Save(const std::optional<std::filesystem::path>& path = std::nullopt) const;
-    // Music and sound through the target's properties (each writes the file), then the language
-    // into the target's own settings record.
+    // Music, sound and haptics through the target's properties (each writes the file), then the
+    // language into the target's own settings record.
     void Apply(GameSettingsTarget& target) const;
 
     template <class Self, class Visitor> static void VisitStored(Self& self, Visitor& v) {
         v("musicEnabled", self.musicEnabled);
         v("sfxEnabled", self.sfxEnabled);
         v("language", self.language);
+        // Written only while switched off, so the file of a player who never touched it keeps
+        // its earlier form; always read.
+        if (!std::is_const_v<Self> || !self.hapticsEnabled)
+            v("hapticsEnabled", self.hapticsEnabled);
     }
 };
 

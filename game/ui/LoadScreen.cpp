@@ -1,11 +1,14 @@
 #include "game/ui/LoadScreen.h"
 
+#include <utility>
+
 #include "engine/anim/AnimationEvents.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/log/Log.h"
+#include "game/ui/CanvasCamera.h"
 
 namespace Vexa {
 
@@ -44,13 +47,35 @@ void LoadScreen::SetShown(bool shown) {
         child->SetActive(shown);
 }
 
+bool LoadScreen::Play(const std::string& state) {
+    engine::Animator* a = animator.get();
+    if (!a || !a->HasState(0, engine::Animator::StringToHash(state)))
+        return false;
+    a->Play(state, 0, 0);
+    return true;
+}
+
+void LoadScreen::Update() {
+    switch (std::exchange(pending_, Pending::none)) {
+    case Pending::closed:
+        DoorClosed();
+        break;
+    case Pending::opened:
+        DoorOpened();
+        break;
+    case Pending::none:
+        break;
+    }
+}
+
 void LoadScreen::PlayClose() {
     LoadScreen* screen = instance;
     if (!screen)
         return;
+    RenderWithCurrentCamera(screen->gameObject());
     screen->SetShown(true);
-    if (engine::Animator* a = screen->animator.get())
-        a->Play(screen->closeAnim, 0, 0);
+    if (!screen->Play(screen->closeAnim))
+        screen->pending_ = Pending::closed;
     engine::Audio::PostEvent(screen->CloseSFX, &screen->gameObject());
 }
 
@@ -58,8 +83,8 @@ void LoadScreen::PlayOpen() {
     LoadScreen* screen = instance;
     if (!screen)
         return;
-    if (engine::Animator* a = screen->animator.get())
-        a->Play(screen->openAnim, 0, 0);
+    if (!screen->Play(screen->openAnim))
+        screen->pending_ = Pending::opened;
     engine::Audio::PostEvent(screen->OpenSFX, &screen->gameObject());
 }
 
@@ -76,9 +101,7 @@ void LoadScreen::DoorOpened() {
 }
 
 void LoadScreen::OpenAnimFinished() {
-    if (OnOpenAnimFinished)
-        OnOpenAnimFinished();
-    SetShown(false);
+    DoorOpened();
 }
 
 } // namespace Vexa

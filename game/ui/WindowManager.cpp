@@ -1,9 +1,13 @@
 #include "game/ui/WindowManager.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/data/Reflect.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/ui/CanvasCamera.h"
 
 namespace Vexa {
 
@@ -64,6 +68,11 @@ std::vector<const OpenedWindowTable::Entry*> OpenedWindowTable::Entries() const 
     return entries;
 }
 
+WindowManager* WindowManager::Current() {
+    const GameManager* manager = GameManager::Instance;
+    return manager ? manager->windowManager.get() : nullptr;
+}
+
 engine::GameObject* WindowManager::OpenWindow(std::string_view name) {
     if (name.empty())
         return nullptr;
@@ -75,6 +84,7 @@ engine::GameObject* WindowManager::OpenWindow(std::string_view name) {
         engine::Log::Error("can not find window :{0}", name);
         return nullptr;
     }
+    RenderWithCurrentCamera(*window);
     OpenedWindows.Set(name, window);
     return window;
 }
@@ -95,12 +105,41 @@ engine::GameObject* WindowManager::FindWindow(std::string_view name) const {
 void WindowManager::ShowTip(std::string_view tip) {
     if (!tipComponent)
         return;
-    if (engine::GameObject* previous = tip_.get())
+    if (engine::GameObject* previous = tipObj_.get())
         world().Destroy(previous);
     engine::GameObject* shown = world().Instantiate(*tipComponent);
-    tip_ = shown;
+    tipObj_ = shown;
+    RenderWithCurrentCamera(*shown);
     if (auto* text = shown->GetComponentInChildren<engine::ui::Text>(true))
         text->text = std::string(tip);
+}
+
+void WindowManager::Update() {
+    if (engine::Input::GetBackKeyDown())
+        ClickBack();
+}
+
+bool WindowManager::BackKeyIgnored() const {
+    const engine::Scene* scene = world().activeScene();
+    if (scene && scene->name() == kIntroScene)
+        return true;
+    return GameManager::Instance && GameManager::Instance->IsInTutorial;
+}
+
+void WindowManager::ClickBack() {
+    if (BackKeyIgnored())
+        return;
+    const auto entries = OpenedWindows.Entries();
+    if (entries.size() > 1) {
+        const std::string last = entries.back()->name;
+        const bool mainUIBefore = entries[entries.size() - 2]->name == kMainUI;
+        CloseWindow(last);
+        if (engine::GameObject* mainUI = mainUIBefore ? FindWindow(kMainUI) : nullptr)
+            mainUI->SetActive(true);
+        return;
+    }
+    if (FindWindow(kInLevelUI) && !FindWindow(kPausePage))
+        OpenWindow(kPausePage);
 }
 
 } // namespace Vexa

@@ -47,12 +47,27 @@ private:
 };
 
 // Every screen of the front end is a window: a template instantiated by name and destroyed
-// when closed. Lives on the game manager's object.
+// when closed. Lives on the game manager's object. It also answers the back key (read every
+// frame) and shows short tips.
+//
+// JSON fields: "Windows" (each {"name", "WindowPrefab"}), "tipComponent",
+// "notEnoughCoinsTips".
 class WindowManager : public engine::Behaviour {
     ENGINE_OBJECT(WindowManager)
 public:
+    // The names the back key knows.
+    static constexpr std::string_view kMainUI = "MainUI";
+    static constexpr std::string_view kInLevelUI = "InLevelUI";
+    static constexpr std::string_view kPausePage = "PausePage";
+    // The intro's scene, where the back key does nothing.
+    static constexpr std::string_view kIntroScene = "IntroMaster";
+
+    // The game manager's window manager, or null.
+    static WindowManager* Current();
+
     std::vector<WindowDesc> Windows;
     OpenedWindowTable OpenedWindows;
+    // The tip pop-up's template (its first text shows the tip).
     engine::Ref<engine::GameObject> tipComponent;
     std::string notEnoughCoinsTips;
 
@@ -63,12 +78,22 @@ public:
     void CloseWindow(std::string_view name);
     // The live window of that name, or null.
     engine::GameObject* FindWindow(std::string_view name) const;
-    // Replaces the tip on screen by a copy of `tipComponent` with `tip` in its first text;
-    // nothing without a tip template.
+
+    // Replaces the tip on screen by a new one showing `tip`; nothing without a tip template.
     void ShowTip(std::string_view tip);
+    // The tip on screen, or null.
+    engine::GameObject* currentTip() const { return tipObj_.get(); }
+
+    // What the back key does: nothing in the intro or during the tutorial; with several windows
+    // open, close the one in the last slot (showing "MainUI" again when it is in the slot
+    // before); otherwise, in a level, open the pause page.
+    void ClickBack();
 
 private:
-    engine::Ref<engine::GameObject> tip_;
+    void Update() override;
+    bool BackKeyIgnored() const;
+
+    engine::Ref<engine::GameObject> tipObj_;
 };
 
 } // namespace Vexa
