@@ -297,8 +297,8 @@ void UiNavigator::Apply(Intent intent, NavDirection direction) {
     case Intent::Next:
     case Intent::Previous: {
         ReadingOrder(rects_, order_);
-        const int at = static_cast<int>(std::find(order_.begin(), order_.end(), from) -
-                                        order_.begin());
+        const int at =
+            static_cast<int>(std::find(order_.begin(), order_.end(), from) - order_.begin());
         const int step = intent == Intent::Next ? 1 : count - 1;
         SetFocusIndex(order_[static_cast<std::size_t>((at + step) % count)]);
         break;

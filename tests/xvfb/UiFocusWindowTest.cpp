@@ -118,7 +118,7 @@ TEST_F(UiFocusWindow, ArrowKeysMoveTheRingAndEnterPressesTheFocusedButton) {
     const engine::Image frame = render_->CaptureFrame();
     const std::filesystem::path shot =
         std::filesystem::path(std::getenv("VEXA_TEST_SANDBOX") ? std::getenv("VEXA_TEST_SANDBOX")
-                                                                : ".") /
+                                                               : ".") /
         "ui_focus_ring.png";
     std::string error;
     EXPECT_TRUE(frame.SavePng(shot, &error)) << error;

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +55,8 @@ std::vector<Rect> Grid() {
 // 0: a wide bar on top; 1 and 2: left and right below it; 3: a small button between the two
 // rows, a little right of the middle; 4: a tall button on the right of everything.
 std::vector<Rect> Uneven() {
-    return {Rect::MinMaxRect(0, 300, 340, 360),   Rect::MinMaxRect(0, 0, 100, 100),
-            Rect::MinMaxRect(240, 0, 340, 100),   Rect::MinMaxRect(200, 150, 260, 190),
+    return {Rect::MinMaxRect(0, 300, 340, 360), Rect::MinMaxRect(0, 0, 100, 100),
+            Rect::MinMaxRect(240, 0, 340, 100), Rect::MinMaxRect(200, 150, 260, 190),
             Rect::MinMaxRect(400, 0, 460, 360)};
 }
 
@@ -66,17 +68,27 @@ TEST(UiNavigationSearch, ArrowsPickTheNearestAlignedButtonAndStopAtTheEdges) {
         int expected;
     };
     const Case cases[] = {
-        {"grid", 4, NavDirection::Up, 1},     {"grid", 4, NavDirection::Down, 7},
-        {"grid", 4, NavDirection::Left, 3},   {"grid", 4, NavDirection::Right, 5},
-        {"grid", 0, NavDirection::Up, -1},    {"grid", 0, NavDirection::Left, -1},
-        {"grid", 8, NavDirection::Right, -1}, {"grid", 8, NavDirection::Down, -1},
-        {"grid", 6, NavDirection::Up, 3},     {"grid", 2, NavDirection::Left, 1},
+        {"grid", 4, NavDirection::Up, 1},
+        {"grid", 4, NavDirection::Down, 7},
+        {"grid", 4, NavDirection::Left, 3},
+        {"grid", 4, NavDirection::Right, 5},
+        {"grid", 0, NavDirection::Up, -1},
+        {"grid", 0, NavDirection::Left, -1},
+        {"grid", 8, NavDirection::Right, -1},
+        {"grid", 8, NavDirection::Down, -1},
+        {"grid", 6, NavDirection::Up, 3},
+        {"grid", 2, NavDirection::Left, 1},
         // Straight up from the lower left is the bar, not the nearer button off to the side.
-        {"uneven", 1, NavDirection::Up, 0},   {"uneven", 2, NavDirection::Up, 3},
-        {"uneven", 3, NavDirection::Up, 0},   {"uneven", 0, NavDirection::Down, 3},
-        {"uneven", 1, NavDirection::Right, 2}, {"uneven", 2, NavDirection::Right, 4},
-        {"uneven", 0, NavDirection::Right, 4}, {"uneven", 4, NavDirection::Left, 3},
-        {"uneven", 3, NavDirection::Down, 2}, {"uneven", 1, NavDirection::Left, -1},
+        {"uneven", 1, NavDirection::Up, 0},
+        {"uneven", 2, NavDirection::Up, 3},
+        {"uneven", 3, NavDirection::Up, 0},
+        {"uneven", 0, NavDirection::Down, 3},
+        {"uneven", 1, NavDirection::Right, 2},
+        {"uneven", 2, NavDirection::Right, 4},
+        {"uneven", 0, NavDirection::Right, 4},
+        {"uneven", 4, NavDirection::Left, 3},
+        {"uneven", 3, NavDirection::Down, 2},
+        {"uneven", 1, NavDirection::Left, -1},
     };
     const std::vector<Rect> grid = Grid(), uneven = Uneven();
     for (const Case& c : cases) {
@@ -437,6 +449,21 @@ TEST_F(UiNavigation, MovingTheFocusScrollsAButtonIntoItsScrollView) {
     EXPECT_TRUE(visible(*items[0])) << "and back to the top";
 }
 
+TEST_F(UiNavigation, BadSettingsNameTheFileAndFieldAndTheKeysStillWork) {
+    const std::filesystem::path root = tw.persistentFolder() / "data";
+    std::filesystem::create_directories(root / "assets/ui");
+    std::ofstream(root / "assets/ui/navigation.json")
+        << R"({"type": "UiNavigationSettings", "repeatInterval": 0})";
+    tw->SetSceneSource(std::make_unique<DataStore>(tw.world(), root));
+    Tap(Key::Tab);
+    Tap(Key::RightArrow);
+    EXPECT_EQ(Focused(), "B1");
+    EXPECT_TRUE(tw.log().Contains(LogLevel::Error, "assets/ui/navigation.json")) << "the file";
+    EXPECT_TRUE(tw.log().Contains(LogLevel::Error, "repeatInterval")) << "and the field";
+    EXPECT_EQ(navigator_->settings().repeatInterval, UiNavigationSettings().repeatInterval)
+        << "the built-in settings stand in";
+}
+
 TEST(UiNavigationData, TheProjectFilesBindTheMenuKeysAndLoadTheRingSettings) {
     TestWorld tw;
     InputSystem& input = CreateInputSystem(tw.world(), true, TestWorld::DataRoot());
@@ -445,8 +472,7 @@ TEST(UiNavigationData, TheProjectFilesBindTheMenuKeysAndLoadTheRingSettings) {
     for (const char* axis : {"UiHorizontal", "UiVertical"})
         EXPECT_GE(input.FindAxis(axis), 0) << axis;
     DataStore store(tw.world(), TestWorld::DataRoot());
-    const auto* settings =
-        store.Asset<UiNavigationSettings>(UiNavigationSettings::kAssetPath);
+    const auto* settings = store.Asset<UiNavigationSettings>(UiNavigationSettings::kAssetPath);
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->ringSprite.path(), "sprites/ui/focus.svg");
     ASSERT_NE(settings->ringSprite.asset(), nullptr);
