@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiNavigator.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/UiSystems.h"
 
 // Last: the X11 headers it pulls in define macros (None, Status, ...) that clash with our names.
 #include <SDL_syswm.h>
@@ -52,12 +53,7 @@ protected:
         if (!Xdo("version"))
             GTEST_SKIP() << "xdotool is missing (scripts/setup installs it)";
         CreateInputSystem(tw.world(), false, TestWorld::DataRoot());
-        CreatePlatformSystem(tw.world(), true, tw.persistentFolder());
-        CreateUiSystem(tw.world());
-        auto store = std::make_unique<DataStore>(tw.world(), TestWorld::DataRoot());
-        store->LoadProject();
-        tw->SetSceneSource(std::move(store));
-        tw->LoadScene("ui-showcase");
+        LoadUiShowcase(tw);
         camera_ = tw->Find("Main Camera")->GetComponent<Camera>();
 
         auto* backend = dynamic_cast<SdlRenderBackend*>(&render_->backend());

@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiNavigator.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/UiSystems.h"
 
 namespace engine::test {
 
@@ -50,12 +51,7 @@ TEST(UiFocusRingSize, TheRingIsAClearFrameOnSmallAndLargeScreens) {
         auto* render =
             static_cast<RenderSystem*>(tw->AddSystem(CreateRenderSystem(tw.world(), config)));
         InputSystem& input = CreateInputSystem(tw.world(), true, TestWorld::DataRoot());
-        CreatePlatformSystem(tw.world(), true, tw.persistentFolder());
-        CreateUiSystem(tw.world());
-        auto store = std::make_unique<DataStore>(tw.world(), TestWorld::DataRoot());
-        store->LoadProject();
-        tw->SetSceneSource(std::move(store));
-        tw->LoadScene("ui-showcase");
+        LoadUiShowcase(tw);
         tw.Frames(2);
         input.scripted()->PressKey(Key::Tab);
         tw.Frames(2);
@@ -64,8 +60,8 @@ TEST(UiFocusRingSize, TheRingIsAClearFrameOnSmallAndLargeScreens) {
         const engine::Image frame = render->CaptureFrame();
         ASSERT_EQ(frame.width(), c.width);
         const char* sandbox = std::getenv("VEXA_TEST_SANDBOX");
-        const std::string name = "ui_focus_ring_" + std::to_string(c.width) + "x" +
-                                 std::to_string(c.height) + ".png";
+        const std::string name =
+            "ui_focus_ring_" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
         std::string error;
         EXPECT_TRUE(frame.SavePng(std::filesystem::path(sandbox ? sandbox : ".") / name, &error))
             << error;
