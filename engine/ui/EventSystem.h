@@ -57,9 +57,10 @@ public:
     bool IsPointerOverUi(int pointerId) const;
     // The live state of a pointer; null when it is not down.
     const PointerEventData* FindPointer(int pointerId) const;
-    // The canvases pointers are routed to, topmost first, collected now. Valid until the next
-    // call or frame.
+    // The canvases pointers are routed to, topmost first: collected now, or as of this frame's
+    // input poll (valid only within the poll: later a canvas may be gone).
     std::span<Canvas* const> CanvasesTopmostFirst();
+    std::span<Canvas* const> polledCanvases() const { return canvases_; }
     // A click on `target` from a key or a pad: its down, up and click handlers in turn, as for a
     // pointer pressed and released over it at `screenPoint` (so derived buttons give their
     // feedback). The pointer id is kKeyPointerId.

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -104,6 +105,27 @@ void UiNavigator::ResolveBindings(const InputSystem& input) {
     previous_ = input.FindButton("FocusPrevious");
 }
 
+void UiNavigator::RememberPointerPresses(const InputSystem& input) {
+    const EventSystem* events = EventSystem::For(&world_);
+    if (!events)
+        return;
+    const auto remember = [&](const PointerEventData* pointer) {
+        GameObject* pressed = pointer ? pointer->pointerPress.get() : nullptr;
+        Button* button = pressed ? pressed->GetComponent<Button>() : nullptr;
+        const Canvas* canvas = button ? pressed->GetComponentInParent<Canvas>() : nullptr;
+        if (!canvas || !InReach(*button))
+            return;
+        Memory& memory = MemoryFor(*canvas->rootCanvas());
+        memory.button = button;
+        memory.hasCenter = false;
+    };
+    for (int i = 0; i < input.touchCount(); ++i)
+        if (const Touch touch = input.GetTouch(i); touch.phase == TouchPhase::Began)
+            remember(events->FindPointer(touch.fingerId));
+    if (!input.mouseDragsAsTouch() && input.GetMouseButtonDown(0))
+        remember(events->FindPointer(-1));
+}
+
 bool UiNavigator::PointerPressed(const InputSystem& input) const {
     for (int b = 0; b < 3; ++b)
         if (input.GetMouseButtonDown(b))
@@ -181,7 +203,7 @@ UiNavigator::Intent UiNavigator::ReadIntent(const InputSystem& input, NavDirecti
 
 // --- The scope -------------------------------------------------------------------------------
 
-bool UiNavigator::Look() {
+bool UiNavigator::Look(bool inPoll) {
     scope_ = nullptr;
     buttons_.clear();
     rects_.clear();
@@ -189,7 +211,9 @@ bool UiNavigator::Look() {
     if (!events)
         return false;
     roots_.clear();
-    for (Canvas* canvas : events->CanvasesTopmostFirst()) {
+    const std::span<Canvas* const> canvases =
+        inPoll ? events->polledCanvases() : events->CanvasesTopmostFirst();
+    for (Canvas* canvas : canvases) {
         Canvas* root = canvas->rootCanvas();
         if (std::find(roots_.begin(), roots_.end(), root) != roots_.end())
             continue;
@@ -431,8 +455,10 @@ void UiNavigator::PollInput(World&) {
     if (input) {
         if (input->bindingsVersion() != bindingsVersion_)
             ResolveBindings(*input);
-        if (PointerPressed(*input))
+        if (PointerPressed(*input)) {
             shown_ = false;
+            RememberPointerPresses(*input);
+        }
         intent = ReadIntent(*input, direction);
     }
     if (intent == Intent::None && !shown_) {
@@ -441,7 +467,7 @@ void UiNavigator::PollInput(World&) {
         ring_.Hide();
         return;
     }
-    if (!Look()) {
+    if (!Look(true)) {
         SetFocusedFlag(nullptr);
         ring_.Hide();
         return;
@@ -452,6 +478,7 @@ void UiNavigator::PollInput(World&) {
             shown_ = true;
         } else {
             Apply(intent, direction);
+            // A press may have opened or closed a window.
             Look();
         }
     }

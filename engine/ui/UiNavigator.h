@@ -35,11 +35,11 @@ class Canvas;
 //
 // The first of these inputs only shows the focus: on the button the scope last had, else the
 // one marked "defaultFocus", else the top-left one. A mouse or finger press hides it again until
-// the next key. Each canvas remembers its focus, so closing a window returns the focus to the
-// button it had below; a focused button that goes away or is switched off hands the focus to
-// the remaining button nearest to where it was. A focused button inside a scroll view is
-// scrolled into view. While the focus shows, the button takes its highlighted tint and the ring
-// (FocusRing) frames it.
+// the next key; a button pressed that way becomes its canvas's focus. Each canvas remembers its
+// focus, so closing a window returns the focus to the button it had below; a focused button
+// that goes away or is switched off hands the focus to the remaining button nearest to where it
+// was. A focused button inside a scroll view is scrolled into view. While the focus shows, the
+// button takes its highlighted tint and the ring (FocusRing) frames it.
 //
 // Added with the event system (EventSystem::Install), after it, so it sees the frame's
 // layout. Settings come from the data store's asset ui/navigation when the world has one.
@@ -96,8 +96,11 @@ private:
     bool PressedDirection(const InputSystem& input, NavDirection& direction) const;
     bool PointerPressed(const InputSystem& input) const;
 
-    // Finds the scope and its buttons; false when no canvas has any.
-    bool Look();
+    // Finds the scope and its buttons; false when no canvas has any. Within the input poll the
+    // event system's canvases of the frame serve, elsewhere they are collected afresh.
+    bool Look(bool inPoll = false);
+    // A button pressed with the mouse or a finger becomes its canvas's focus (not shown).
+    void RememberPointerPresses(const InputSystem& input);
     Memory& MemoryFor(Canvas& canvas);
     // The index of the scope's focused button after a look, fixing it up when it went away.
     int CurrentIndex();

@@ -380,6 +380,19 @@ TEST_F(UiNavigation, APointerPressHidesTheFocusUntilTheNextKey) {
     Tap(Key::RightArrow);
     EXPECT_EQ(Focused(), "B1") << "the key after the pointer shows the focus where it was";
     EXPECT_TRUE(navigator_->ring().visible());
+
+    // A button clicked with the mouse is where the keys go on from.
+    script().MouseMove({390, 360});
+    script().MouseButton(0, true);
+    tw.Frame(kFrame);
+    script().MouseButton(0, false);
+    tw.Frame(kFrame);
+    EXPECT_THAT(clicks_, ElementsAre("B8"));
+    EXPECT_FALSE(navigator_->ring().visible());
+    Tap(Key::LeftArrow);
+    EXPECT_EQ(Focused(), "B8");
+    Tap(Key::LeftArrow);
+    EXPECT_EQ(Focused(), "B7");
 }
 
 TEST_F(UiNavigation, NothingHappensWhileNoCanvasHasButtonsInReach) {
