@@ -92,6 +92,11 @@ void UiNavigator::LoadDataSettings() {
         // The keys still work with the built-in look; the message names the file and field.
         Log::Error("{0}", e.what());
     }
+    if (data_ && data_->ringSprite.empty()) {
+        // Without a picture the ring would be a solid block over the button.
+        Log::Error("assets/{0}.json: /ringSprite: the focus ring needs a sprite", path);
+        data_ = nullptr;
+    }
 }
 
 // --- Input -----------------------------------------------------------------------------------

@@ -462,19 +462,27 @@ TEST_F(UiNavigation, MovingTheFocusScrollsAButtonIntoItsScrollView) {
     EXPECT_TRUE(visible(*items[0])) << "and back to the top";
 }
 
-TEST_F(UiNavigation, BadSettingsNameTheFileAndFieldAndTheKeysStillWork) {
-    const std::filesystem::path root = tw.persistentFolder() / "data";
-    std::filesystem::create_directories(root / "assets/ui");
-    std::ofstream(root / "assets/ui/navigation.json")
-        << R"({"type": "UiNavigationSettings", "repeatInterval": 0})";
-    tw->SetSceneSource(std::make_unique<DataStore>(tw.world(), root));
-    Tap(Key::Tab);
-    Tap(Key::RightArrow);
-    EXPECT_EQ(Focused(), "B1");
-    EXPECT_TRUE(tw.log().Contains(LogLevel::Error, "assets/ui/navigation.json")) << "the file";
-    EXPECT_TRUE(tw.log().Contains(LogLevel::Error, "repeatInterval")) << "and the field";
-    EXPECT_EQ(navigator_->settings().repeatInterval, UiNavigationSettings().repeatInterval)
-        << "the built-in settings stand in";
+TEST(UiNavigationSettingsData, BadSettingsNameTheFileAndFieldAndTheKeysStillWork) {
+    struct Case {
+        const char* json;
+        const char* field;
+    };
+    for (const Case c :
+         {Case{R"({"type": "UiNavigationSettings", "repeatInterval": 0})", "repeatInterval"},
+          Case{R"({"type": "UiNavigationSettings", "ringSprite": null})", "ringSprite"}}) {
+        NavScreen s;
+        const std::filesystem::path root = s.tw.persistentFolder() / "data";
+        std::filesystem::create_directories(root / "assets/ui");
+        std::ofstream(root / "assets/ui/navigation.json") << c.json;
+        s.tw->SetSceneSource(std::make_unique<DataStore>(s.tw.world(), root));
+        s.Tap(Key::Tab);
+        s.Tap(Key::RightArrow);
+        EXPECT_EQ(s.Focused(), "B1") << c.field;
+        EXPECT_TRUE(s.tw.log().Contains(LogLevel::Error, "assets/ui/navigation.json")) << c.field;
+        EXPECT_TRUE(s.tw.log().Contains(LogLevel::Error, c.field)) << "names the field";
+        EXPECT_EQ(s.navigator_->settings().ringSprite.path(), "sprites/ui/focus.svg")
+            << "the built-in settings stand in";
+    }
 }
 
 TEST(UiNavigationData, TheProjectFilesBindTheMenuKeysAndLoadTheRingSettings) {
