@@ -24,7 +24,16 @@ std::vector<InputAxis> InputAxis::Defaults() {
     vertical.gamepadPositive = {GamepadButton::DpadUp};
     vertical.gamepadAxis = GamepadAxis::LeftY;
     vertical.invert = true;
-    return {horizontal, vertical};
+    // Menus move focus with these: no letter keys, which a menu may want for itself.
+    InputAxis uiHorizontal = horizontal;
+    uiHorizontal.name = "UiHorizontal";
+    uiHorizontal.negative = {Key::LeftArrow};
+    uiHorizontal.positive = {Key::RightArrow};
+    InputAxis uiVertical = vertical;
+    uiVertical.name = "UiVertical";
+    uiVertical.negative = {Key::DownArrow};
+    uiVertical.positive = {Key::UpArrow};
+    return {horizontal, vertical, uiHorizontal, uiVertical};
 }
 
 using namespace input_json;

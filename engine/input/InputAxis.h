@@ -33,7 +33,7 @@ struct InputAxis {
     bool snap = true;
 
     // "Horizontal" (arrows, A/D, d-pad, left stick x) and "Vertical" (arrows, W/S, d-pad,
-    // left stick y).
+    // left stick y); "UiHorizontal" and "UiVertical" the same without the letter keys.
     static std::vector<InputAxis> Defaults();
     // The form of data/project/input.json: {"axes": [{"name": ..., "negative": [key names],
     // "positive": [...], "gamepadNegative": [gamepad button names], "gamepadPositive": [...],

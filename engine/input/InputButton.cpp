@@ -15,6 +15,10 @@ std::vector<InputButton> InputButton::Defaults() {
         {"Bomb", {Key::B}, {GamepadButton::X}, {}},
         {"Super", {Key::V}, {GamepadButton::Y}, {}},
         {"Pause", {Key::Escape}, {GamepadButton::Start}, {}},
+        {"Submit", {Key::Return, Key::KeypadEnter}, {GamepadButton::A}, {}},
+        {"Cancel", {Key::Escape}, {GamepadButton::B}, {}},
+        {"FocusNext", {Key::Tab}, {GamepadButton::RightShoulder}, {}},
+        {"FocusPrevious", {}, {GamepadButton::LeftShoulder}, {}},
     };
 }
 

@@ -67,6 +67,7 @@ ScriptedInput* InputSystem::scripted() const {
 void InputSystem::SetAxes(std::vector<InputAxis> axes) {
     axes_ = std::move(axes);
     axisStates_.assign(axes_.size(), AxisState{});
+    ++bindingsVersion_;
 }
 
 int InputSystem::FindAxis(std::string_view name) const {
@@ -83,6 +84,7 @@ void InputSystem::SetButtons(std::vector<InputButton> buttons) {
         held_[ButtonSlot(b)] = false;
     scriptHeld_.reset();
     buttons_ = std::move(buttons);
+    ++bindingsVersion_;
     RefreshButtons();
 }
 
@@ -203,6 +205,26 @@ bool InputSystem::AnyHeld(const std::vector<Key>& keys,
         if (held_[Slot(b)])
             return true;
     return false;
+}
+
+bool InputSystem::AnyDown(const std::vector<Key>& keys,
+                          const std::vector<GamepadButton>& pad) const {
+    for (Key k : keys)
+        if (Down(Slot(k)))
+            return true;
+    for (GamepadButton b : pad)
+        if (Down(Slot(b)))
+            return true;
+    return false;
+}
+
+int InputSystem::GetAxisPressDirection(int axis) const {
+    if (axis < 0 || axis >= static_cast<int>(axes_.size()))
+        return 0;
+    const InputAxis& a = axes_[static_cast<std::size_t>(axis)];
+    if (AnyDown(a.positive, a.gamepadPositive))
+        return 1;
+    return AnyDown(a.negative, a.gamepadNegative) ? -1 : 0;
 }
 
 float InputSystem::KeysRaw(const InputAxis& axis) const {

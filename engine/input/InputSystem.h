@@ -58,6 +58,8 @@ public:
     const std::vector<InputButton>& buttons() const { return buttons_; }
     // -1 when no button has that name; the index stays valid until SetButtons.
     int FindButton(std::string_view name) const;
+    // Changes at every SetAxes and SetButtons: holders of indexes know when to look again.
+    std::uint32_t bindingsVersion() const { return bindingsVersion_; }
 
     // --- Queries --------------------------------------------------------------------------
     bool GetKey(Key key) const { return held_[Slot(key)]; }
@@ -73,6 +75,11 @@ public:
     // Without smoothing: -1, 0 or 1 from keys, else the stick past its dead zone.
     float GetAxisRaw(std::string_view name) const { return GetAxisRaw(FindAxis(name)); }
     float GetAxisRaw(int axis) const;
+
+    // 1 when a key or gamepad button of the axis's positive side went down since the last
+    // frame, -1 for the negative side (checked second), else 0: catches a tap shorter than a
+    // frame, which the axis's value misses. An unknown axis reads 0.
+    int GetAxisPressDirection(int axis) const;
 
     // Named buttons latch like keys: down on the first frame (and step) any of their devices
     // pressed them while none held them before. An unknown button reads as not held; code on
@@ -179,6 +186,7 @@ private:
     void BuildStepTouches();
     void UpdateAxes(float dt);
     bool AnyHeld(const std::vector<Key>& keys, const std::vector<GamepadButton>& pad) const;
+    bool AnyDown(const std::vector<Key>& keys, const std::vector<GamepadButton>& pad) const;
     float KeysRaw(const InputAxis& axis) const;
     float StickValue(const InputAxis& axis) const;
 
@@ -205,6 +213,7 @@ private:
     std::vector<InputAxis> axes_;
     std::vector<AxisState> axisStates_;
     std::vector<InputButton> buttons_;
+    std::uint32_t bindingsVersion_ = 0;
     // Held by a script (the Button event), per named button.
     std::bitset<InputButton::kMaxButtons> scriptHeld_;
 };

@@ -15,6 +15,8 @@ enum class Key {
     Space, Escape, Return, Backspace, Tab,
     LeftShift, RightShift, LeftControl, RightControl,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    // Appended: key codes are kept by recordings.
+    KeypadEnter,
     Count
 };
 // clang-format on
@@ -22,7 +24,7 @@ ENGINE_ENUM_NAMES(Key, None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, 
                   Y, Z, Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8,
                   Alpha9, UpArrow, DownArrow, LeftArrow, RightArrow, Space, Escape, Return,
                   Backspace, Tab, LeftShift, RightShift, LeftControl, RightControl, F1, F2, F3, F4,
-                  F5, F6, F7, F8, F9, F10, F11, F12);
+                  F5, F6, F7, F8, F9, F10, F11, F12, KeypadEnter);
 
 // Buttons of a gamepad in the common dual-stick layout (A is the bottom face button).
 // clang-format off

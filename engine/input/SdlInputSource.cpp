@@ -59,8 +59,9 @@ Key KeyFromScancode(int scancode) {
     case SDL_SCANCODE_AC_BACK:
         return Key::Escape;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
         return Key::Return;
+    case SDL_SCANCODE_KP_ENTER:
+        return Key::KeypadEnter;
     case SDL_SCANCODE_BACKSPACE:
         return Key::Backspace;
     case SDL_SCANCODE_TAB:

@@ -12,7 +12,10 @@ ENGINE_REFLECT(Button, Behaviour, r) {
     r.Field("normalColor", &Button::normalColor);
     r.Field("pressedColor", &Button::pressedColor);
     r.Field("disabledColor", &Button::disabledColor);
+    r.Field("highlightedColor", &Button::highlightedColor);
     r.Field("onClick", &Button::onClick);
+    r.Field("navigable", &Button::navigable);
+    r.Field("defaultFocus", &Button::defaultFocus);
     r.ExecutionOrder(9000);
 }
 
@@ -27,6 +30,8 @@ Color Button::stateColor() const {
         return disabledColor;
     if (pressed_ && inside_)
         return pressedColor;
+    if (focused_)
+        return highlightedColor;
     return normalColor;
 }
 
@@ -61,6 +66,7 @@ void Button::OnPointerExit(PointerEventData&) {
 void Button::OnDisable() {
     pressed_ = false;
     inside_ = false;
+    focused_ = false;
     if (Graphic* g = target())
         g->SetTint(normalColor);
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiNavigator.h"
 
 namespace engine::ui {
 
@@ -91,7 +92,10 @@ EventSystem::~EventSystem() {
 EventSystem& EventSystem::Install(World& world) {
     if (EventSystem* existing = For(&world))
         return *existing;
-    return *static_cast<EventSystem*>(world.AddSystem(std::make_unique<EventSystem>(world)));
+    auto& events =
+        *static_cast<EventSystem*>(world.AddSystem(std::make_unique<EventSystem>(world)));
+    UiNavigator::Install(world);
+    return events;
 }
 
 EventSystem* EventSystem::For(const World* world) {
@@ -125,6 +129,30 @@ bool EventSystem::IsPointerOverUi() const {
 bool EventSystem::IsPointerOverUi(int pointerId) const {
     const PointerEventData* data = FindPointer(pointerId);
     return data && data->pointerCurrentRaycast.isUi && data->pointerCurrentRaycast.gameObject;
+}
+
+std::span<Canvas* const> EventSystem::CanvasesTopmostFirst() {
+    CollectCanvases();
+    return canvases_;
+}
+
+void EventSystem::Click(GameObject& target, glm::vec2 screenPoint) {
+    PointerEventData data;
+    data.pointerId = kKeyPointerId;
+    data.position = data.pressPosition = screenPoint;
+    data.eligibleForClick = true;
+    data.clickCount = 1;
+    data.clickTime = world_.time().unscaledTime;
+    data.pointerPress = &target;
+    data.rawPointerPress = &target;
+    data.pointerEnter = &target;
+    // A handler may remove the object: each step looks it up again.
+    const Ref<GameObject> object(&target);
+    Dispatch(target, data, &IPointerDownHandler::OnPointerDown);
+    if (GameObject* o = object.get())
+        Dispatch(*o, data, &IPointerUpHandler::OnPointerUp);
+    if (GameObject* o = object.get())
+        Dispatch(*o, data, &IPointerClickHandler::OnPointerClick);
 }
 
 void EventSystem::CollectCanvases() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -36,7 +37,8 @@ public:
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
-    // Creates the system for `world` (added to it) unless it has one.
+    // Creates the system for `world` (added to it) unless it has one, and the keyboard and
+    // gamepad navigator (UiNavigator) after it.
     static EventSystem& Install(World& world);
     // The event system of `world`, or of the current world; null when there is none.
     static EventSystem* For(const World* world);
@@ -55,6 +57,15 @@ public:
     bool IsPointerOverUi(int pointerId) const;
     // The live state of a pointer; null when it is not down.
     const PointerEventData* FindPointer(int pointerId) const;
+    // The canvases pointers are routed to, topmost first: collected now, or as of this frame's
+    // input poll (valid only within the poll: later a canvas may be gone).
+    std::span<Canvas* const> CanvasesTopmostFirst();
+    std::span<Canvas* const> polledCanvases() const { return canvases_; }
+    // A click on `target` from a key or a pad: its down, up and click handlers in turn, as for a
+    // pointer pressed and released over it at `screenPoint` (so derived buttons give their
+    // feedback). The pointer id is kKeyPointerId.
+    void Click(GameObject& target, glm::vec2 screenPoint);
+    static constexpr int kKeyPointerId = -2;
 
     // WorldSystem
     void PollInput(World& world) override;

@@ -22,7 +22,7 @@ TEST(InputSdl, ScancodesMapToKeys) {
         {SDL_SCANCODE_UP, Key::UpArrow},
         {SDL_SCANCODE_LEFT, Key::LeftArrow},
         {SDL_SCANCODE_AC_BACK, Key::Escape},
-        {SDL_SCANCODE_KP_ENTER, Key::Return},
+        {SDL_SCANCODE_KP_ENTER, Key::KeypadEnter},
         {SDL_SCANCODE_RCTRL, Key::RightControl},
         {SDL_SCANCODE_CAPSLOCK, Key::None},
     };
