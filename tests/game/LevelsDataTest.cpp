@@ -39,7 +39,8 @@ protected:
     }
 
     const LevelDesc* Listed(const std::string& id) {
-        for (const auto& level : store.Template("core/game_manager")->GetComponent<GameManager>()->levels)
+        for (const auto& level :
+             store.Template("core/game_manager")->GetComponent<GameManager>()->levels)
             if (level && level->id == id)
                 return level.get();
         return nullptr;
@@ -64,7 +65,7 @@ TEST_F(LevelsDataTest, EachLevelIsListedOpensTheNextAndStacksSectionsOfItsOwnSpe
     struct Case {
         const char* id;
         const char* displayed;
-        const char* next;  // "" for the last one
+        const char* next; // "" for the last one
         bool locked;
     };
     const Case cases[] = {{"level1", "Level 1", "level2", false},
@@ -104,7 +105,7 @@ TEST_F(LevelsDataTest, EachLevelIsListedOpensTheNextAndStacksSectionsOfItsOwnSpe
     }
 }
 
-// Every enemy of the newer levels counts towards a kind for the daily missions, and each boss
+// Every enemy kill in the newer levels counts towards a kind for the daily missions, and each boss
 // holds the progress until it goes, so the boss-core task can be met.
 TEST_F(LevelsDataTest, TheNewerLevelsNameEveryEnemysKindAndHoldTheProgressForTheirBosses) {
     // Colours compared by their red, green and blue.
@@ -120,12 +121,16 @@ TEST_F(LevelsDataTest, TheNewerLevelsNameEveryEnemysKindAndHoldTheProgressForThe
             std::vector<EnemyBase*> enemies;
             section.levelSectionPrefab->GetComponentsInChildren(enemies, true);
             for (const EnemyBase* enemy : enemies) {
-                EXPECT_NE(enemy->gameObject().GetComponent<Meta>(), nullptr)
-                    << enemy->gameObject().name() << " in " << section.levelSectionPrefab->name();
+                // A centipede's own object only holds its segments, which name their kind.
+                if (enemy->countEnemyKills || enemy->isBoss)
+                    EXPECT_NE(enemy->gameObject().GetComponent<Meta>(), nullptr)
+                        << enemy->gameObject().name() << " in "
+                        << section.levelSectionPrefab->name();
                 if (!enemy->isBoss)
                     continue;
                 ++bosses;
-                const auto* mark = enemy->gameObject().parent()->GetComponent<EnemySpawnIndicator>();
+                const auto* mark =
+                    enemy->gameObject().parent()->GetComponent<EnemySpawnIndicator>();
                 ASSERT_NE(mark, nullptr) << enemy->gameObject().name();
                 EXPECT_TRUE(mark->pauseProgress);
                 ASSERT_EQ(mark->progressKeyObjects.size(), 1u);
@@ -161,10 +166,11 @@ protected:
 // cameras; each new one takes the level's colour.
 TEST_F(LevelBackdropTest, EachCameraTheManagerHoldsTakesTheLevelsColour) {
     const engine::Color night{0.02f, 0.1f, 0.12f, 1.0f};
-    tw.Frame();  // no camera yet: nothing to paint
+    gm();
+    tw.Frame(); // the manager has started, with no camera yet
     auto* backdrop = tw->CreateGameObject("Backdrop")->AddComponent<LevelBackdrop>();
     backdrop->backgroundColor = night;
-    tw.Frame();
+    tw.Frame(); // nothing to paint
 
     engine::Camera* first = NewRig();
     const engine::Color untouched = first->backgroundColor;
