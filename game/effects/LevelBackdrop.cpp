@@ -3,6 +3,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
+#include "game/effects/GamePlayCamera.h"
 
 namespace Vexa {
 
@@ -15,8 +16,9 @@ void LevelBackdrop::Update() {
     engine::GameObject* rig = manager ? manager->currentCamera.get() : nullptr;
     if (!rig || rig == painted_.get())
         return;
+    // Only a level camera: the menu's camera keeps its colour while this scene is still about.
     auto* camera = rig->GetComponentInChildren<engine::Camera>(true);
-    if (!camera)
+    if (!camera || !rig->GetComponentInChildren<GamePlayCamera>(true))
         return;
     camera->backgroundColor = backgroundColor;
     painted_ = rig;

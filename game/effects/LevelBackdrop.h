@@ -9,7 +9,8 @@ namespace Vexa {
 
 // In a level scene: gives the game manager's level camera the level's own background colour.
 // The camera is the manager's, made anew at each level start (after the level scene has
-// loaded), so the colour goes onto whichever camera the manager holds, once per camera.
+// loaded), so the colour goes onto whichever level camera (one with a GamePlayCamera) the
+// manager holds, once per camera; the menu's camera is left as it is.
 class LevelBackdrop final : public engine::Behaviour {
     ENGINE_OBJECT(LevelBackdrop)
 public:

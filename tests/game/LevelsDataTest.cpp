@@ -14,6 +14,7 @@
 #include "game/combat/Meta.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDesc.h"
+#include "game/effects/GamePlayCamera.h"
 #include "game/effects/LevelBackdrop.h"
 #include "game/level/EnemySpawnIndicator.h"
 #include "game/level/LevelLoader.h"
@@ -152,19 +153,22 @@ TEST_F(LevelsDataTest, TheNewerLevelsNameEveryEnemysKindAndHoldTheProgressForThe
 
 class LevelBackdropTest : public test::GameFlowFixture {
 protected:
-    // A camera rig as the manager makes them: the camera is a child of the rig.
-    engine::Camera* NewRig() {
+    // A camera rig as the manager makes them, the camera a child of the rig; a level camera
+    // carries a GamePlayCamera, the menu's does not.
+    engine::Camera* NewRig(bool level) {
         GameObject* rig = tw->CreateGameObject("Rig");
         GameObject* camera = tw->CreateGameObject("Camera");
         camera->transform().SetParent(&rig->transform());
+        if (level)
+            camera->AddComponent<GamePlayCamera>();
         gm().currentCamera = rig;
         return camera->AddComponent<engine::Camera>();
     }
 };
 
 // The manager makes its level camera after the level scene has loaded, and anew when it switches
-// cameras; each new one takes the level's colour.
-TEST_F(LevelBackdropTest, EachCameraTheManagerHoldsTakesTheLevelsColour) {
+// cameras; each new level camera takes the level's colour, and the menu's camera does not.
+TEST_F(LevelBackdropTest, EachLevelCameraTheManagerHoldsTakesTheLevelsColour) {
     const engine::Color night{0.02f, 0.1f, 0.12f, 1.0f};
     gm();
     tw.Frame(); // the manager has started, with no camera yet
@@ -172,17 +176,22 @@ TEST_F(LevelBackdropTest, EachCameraTheManagerHoldsTakesTheLevelsColour) {
     backdrop->backgroundColor = night;
     tw.Frame(); // nothing to paint
 
-    engine::Camera* first = NewRig();
+    engine::Camera* first = NewRig(true);
     const engine::Color untouched = first->backgroundColor;
     ASSERT_NE(untouched, night);
     tw.Frame();
     EXPECT_EQ(first->backgroundColor, night);
 
     tw->Destroy(gm().currentCamera.get());
-    engine::Camera* second = NewRig();
+    engine::Camera* second = NewRig(true);
     EXPECT_EQ(second->backgroundColor, untouched);
     tw.Frame();
     EXPECT_EQ(second->backgroundColor, night) << "the new camera is painted too";
+
+    tw->Destroy(gm().currentCamera.get());
+    engine::Camera* menu = NewRig(false);
+    tw.Frame();
+    EXPECT_EQ(menu->backgroundColor, untouched) << "the menu's camera keeps its colour";
 }
 
 } // namespace
