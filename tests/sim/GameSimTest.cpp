@@ -357,7 +357,7 @@ TEST_F(VexaProgram, ALevelRunLeavesTheLevelSoTheSaveIsWrittenAndSummarises) {
     options.summary = false;
     std::string err;
     EXPECT_EQ(Run(options, nullptr, &err), 2);
-    EXPECT_EQ(err, "vexa: no level 'nowhere' (known levels: level1)\n");
+    EXPECT_EQ(err, "vexa: no level 'nowhere' (known levels: level1, level2, level3)\n");
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u) << "the refusal is not logged again";
 }
 

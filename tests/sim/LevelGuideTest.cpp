@@ -72,7 +72,7 @@ TEST(LevelGuide, TheStepsOfTheDataDocsMakeALevelThatTheirCommandRunsToItsEnd) {
     const ProgramRun run = RunProgram(*parsed.options, saves.path());
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json summary = nlohmann::json::parse(run.out);
-    EXPECT_EQ(summary["level"], "level2");
+    EXPECT_EQ(summary["level"], "level4");
     EXPECT_EQ(summary["height"], 24.0) << "the one section's height";
     EXPECT_EQ(summary["won"], true);
     EXPECT_EQ(summary["gold"], 1) << "the coin on the fighter's line";
