@@ -73,7 +73,8 @@ void GameDataModel::Merge(const GameDataModel* from, const UpgradeLookup& findUp
                 mine.push_back(entry);
             else
                 // Through the property, so the live record's Lua global follows.
-                (*same)->SetPropertyValue(std::max((*same)->propertyValue(), entry->propertyValue()));
+                (*same)->SetPropertyValue(
+                    std::max((*same)->propertyValue(), entry->propertyValue()));
         }
     }
 

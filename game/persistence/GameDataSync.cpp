@@ -120,7 +120,7 @@ void GameDataSync::SyncGameData() {
     fetching_ = true;
     Log::Info("[cloud] sync game data");
     store->List([this, alive = std::weak_ptr(alive_)](SavedGameStatus status,
-                                                     std::vector<engine::SavedGameMetadata> list) {
+                                                      std::vector<engine::SavedGameMetadata> list) {
         if (!alive.lock())
             return;
         fetching_ = false;
@@ -224,9 +224,8 @@ void GameDataSync::MergeLoadedSavedGamesToDefered(const GameDataModel& data) {
         manager->deferedGameData = std::make_unique<GameDataModel>();
         manager->deferedGameData->CanSave(false);
     }
-    manager->deferedGameData->Merge(&data, [manager](std::string_view key) {
-        return FindUpgrade(*manager, key);
-    });
+    manager->deferedGameData->Merge(
+        &data, [manager](std::string_view key) { return FindUpgrade(*manager, key); });
     const auto text = manager->deferedGameData->SerializeForCloudStorage();
     Log::Info("[cloud] MergeData completed: {0}", text.value_or(""));
 }
@@ -290,17 +289,17 @@ void GameDataSync::Commit(const engine::SavedGame& game, std::string bytes) {
         OnUploadCompleted(std::nullopt);
         return;
     }
-    store->Commit(game, std::move(bytes), {},
-                  [this, alive = std::weak_ptr(alive_)](SavedGameStatus status,
-                                                       engine::SavedGame committed) {
-                      if (!alive.lock())
-                          return;
-                      uploading_ = false;
-                      if (status == SavedGameStatus::Success)
-                          OnUploadCompleted(committed);
-                      else
-                          OnUploadCompleted(std::nullopt);
-                  });
+    store->Commit(
+        game, std::move(bytes), {},
+        [this, alive = std::weak_ptr(alive_)](SavedGameStatus status, engine::SavedGame committed) {
+            if (!alive.lock())
+                return;
+            uploading_ = false;
+            if (status == SavedGameStatus::Success)
+                OnUploadCompleted(committed);
+            else
+                OnUploadCompleted(std::nullopt);
+        });
 }
 
 void GameDataSync::UploadOverConflict(const engine::SavedGameConflict& conflict) {
@@ -311,8 +310,8 @@ void GameDataSync::UploadOverConflict(const engine::SavedGameConflict& conflict)
         OnUploadCompleted(std::nullopt);
         return;
     }
-    Log::Info("[cloud] {0} was written by {1} devices at once; merging them all",
-              conflict.name, conflict.versions.size());
+    Log::Info("[cloud] {0} was written by {1} devices at once; merging them all", conflict.name,
+              conflict.versions.size());
     for (const auto& version : conflict.versions)
         if (const auto record = ReadCloudRecord(FromCloudBytes(version.data)))
             manager->gameData->Merge(record.get(), [manager](std::string_view key) {

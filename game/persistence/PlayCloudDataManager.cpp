@@ -159,7 +159,7 @@ void PlayCloudDataManager::ShowSelectedUI() {
     store->ShowSelectUI(
         "Select saved game", kMaxListed, false, true,
         [this, alive = std::weak_ptr(alive_)](SavedGameStatus status,
-                                             std::optional<engine::SavedGameMetadata> chosen) {
+                                              std::optional<engine::SavedGameMetadata> chosen) {
             if (!alive.lock())
                 return;
             if (status != SavedGameStatus::Success || !chosen) {
@@ -200,13 +200,15 @@ void PlayCloudDataManager::OnLoadOpened(engine::SavedGameOpenResult result) {
         const auto& versions = result.conflict->versions;
         std::size_t chosen = 0;
         for (std::size_t i = 1; i < versions.size(); ++i)
-            if (versions[i].game.metadata.playedTimeMs > versions[chosen].game.metadata.playedTimeMs)
+            if (versions[i].game.metadata.playedTimeMs >
+                versions[chosen].game.metadata.playedTimeMs)
                 chosen = i;
-        store->ResolveConflict(*result.conflict, chosen,
-                               [this, alive = std::weak_ptr(alive_)](engine::SavedGameOpenResult r) {
-                                   if (alive.lock())
-                                       OnLoadOpened(std::move(r));
-                               });
+        store->ResolveConflict(
+            *result.conflict, chosen,
+            [this, alive = std::weak_ptr(alive_)](engine::SavedGameOpenResult r) {
+                if (alive.lock())
+                    OnLoadOpened(std::move(r));
+            });
         return;
     }
     if (result.status != SavedGameStatus::Success || !store) {
@@ -215,11 +217,11 @@ void PlayCloudDataManager::OnLoadOpened(engine::SavedGameOpenResult result) {
         EndOperation();
         return;
     }
-    store->Read(result.game, [this, alive = std::weak_ptr(alive_)](SavedGameStatus status,
-                                                                  std::string data) {
-        if (alive.lock())
-            OnRead(status, std::move(data));
-    });
+    store->Read(result.game,
+                [this, alive = std::weak_ptr(alive_)](SavedGameStatus status, std::string data) {
+                    if (alive.lock())
+                        OnRead(status, std::move(data));
+                });
 }
 
 void PlayCloudDataManager::OnRead(SavedGameStatus status, std::string data) {

@@ -71,7 +71,6 @@ void GameServiceUI::SaveToCloud() {
     cloud->SaveToCloud(*text);
 }
 
-
 void GameServiceUI::Close() {
     if (GameManager* manager = GameManager::Instance; manager && manager->windowManager)
         manager->windowManager->CloseWindow(PlayCloudDataManager::kWindowName);

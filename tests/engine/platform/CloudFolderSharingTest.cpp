@@ -29,7 +29,8 @@ constexpr int kRounds = 15;
 // A device's blocking view of the folder store.
 class Device {
 public:
-    Device(const fs::path& cloud, std::string name) : store_(dispatcher_, {cloud, name, {}}, nullptr) {}
+    Device(const fs::path& cloud, std::string name)
+        : store_(dispatcher_, {cloud, name, {}}, nullptr) {}
 
     template <class Call> void Settle(Call call) {
         call();
@@ -67,7 +68,9 @@ public:
     }
     std::string Read(const SavedGame& game) {
         std::string data;
-        Settle([&] { store_.Read(game, [&](SavedGameStatus, std::string d) { data = std::move(d); }); });
+        Settle([&] {
+            store_.Read(game, [&](SavedGameStatus, std::string d) { data = std::move(d); });
+        });
         return data;
     }
     std::vector<SavedGameMetadata> List() {
@@ -124,8 +127,8 @@ TEST(CloudFolderSharing, ProcessesWritingAtOnceLeaveOnlyWholeSavedGames) {
     std::set<std::string> names;
     for (const auto& m : list)
         names.insert(m.name);
-    EXPECT_EQ(names, (std::set<std::string>{"DefaultSave", "own-parent", "own-child0",
-                                            "own-child1", "own-child2"}));
+    EXPECT_EQ(names, (std::set<std::string>{"DefaultSave", "own-parent", "own-child0", "own-child1",
+                                            "own-child2"}));
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         const SavedGameOpenResult opened = reader.Open(name);
@@ -185,8 +188,8 @@ protected:
         options.installId = id;
         options.seedFolder = std::move(seed);
         options.userName = "player " + id;
-        auto service = std::make_unique<LocalGameService>(dispatcher_, std::move(options),
-                                                          std::make_unique<LogGameServicePresenter>());
+        auto service = std::make_unique<LocalGameService>(
+            dispatcher_, std::move(options), std::make_unique<LogGameServicePresenter>());
         bool ok = false;
         service->SignIn([&](bool signedIn) { ok = signedIn; });
         Settle(*service);
@@ -238,8 +241,9 @@ TEST_F(SharedGameService, InstallsWritingAtOnceKeepEveryScoreAndUnlock) {
 TEST_F(SharedGameService, AnInstallBringsItsEarlierLocalRecordsAlong) {
     const fs::path old = tw_.persistentFolder() / "gameservice";
     fs::create_directories(old);
-    WriteFileAtomic(old / "leaderboards.json",
-                    R"({"boards": {"lb": [{"player": "p", "name": "P", "score": 77, "date": 1}]}})");
+    WriteFileAtomic(
+        old / "leaderboards.json",
+        R"({"boards": {"lb": [{"player": "p", "name": "P", "score": 77, "date": 1}]}})");
     auto a = Install("install-a", old);
     EXPECT_EQ(Scores(*a), (std::vector<std::int64_t>{77}));
     a->ReportScore("lb", 5);

@@ -55,8 +55,8 @@ class CloudMerge : public ::testing::Test {
 protected:
     CloudMerge() {
         saves_.Use(tw_.persistentFolder());
-        for (auto [name, consumable] : {std::pair{"bomb", true}, {"superpower", true},
-                                        {"heal", false}}) {
+        for (auto [name, consumable] :
+             {std::pair{"bomb", true}, {"superpower", true}, {"heal", false}}) {
             auto& upgrade = upgrades_.emplace_back(std::make_unique<PrincipleBuff>());
             upgrade->SetName(name);
             upgrade->id = std::string("id_") + name; // looked up by asset name, not id
@@ -119,8 +119,8 @@ TEST_F(CloudMerge, FollowsTheRulesFieldByField) {
          [](Record& l, Record& c) {
              l.levelDatas->Set("level1", Level(false, 900, {{"ALL_ENEMY", true}}));
              l.levelDatas->Set("level2", Level(true, 0));
-             c.levelDatas->Set("level1", Level(false, 1200, {{"ALL_ENEMY", false},
-                                                             {"UNTOUCHED", true}}));
+             c.levelDatas->Set("level1",
+                               Level(false, 1200, {{"ALL_ENEMY", false}, {"UNTOUCHED", true}}));
              c.levelDatas->Set("level2", Level(false, 0));
              c.levelDatas->Set("level3", Level(false, 300));
          },
@@ -149,8 +149,7 @@ TEST_F(CloudMerge, FollowsTheRulesFieldByField) {
              EXPECT_TRUE(m.adFree);
              EXPECT_TRUE(m.doubleCoins);
          }},
-        {"the cloud never clears ad-free",
-         [](Record& l, Record&) { l.adFree = true; },
+        {"the cloud never clears ad-free", [](Record& l, Record&) { l.adFree = true; },
          [](const Record& m) { EXPECT_TRUE(m.adFree); }},
         {"consumables and upgrades without a definition keep the local count",
          [](Record& l, Record& c) {

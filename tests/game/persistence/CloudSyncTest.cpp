@@ -32,9 +32,7 @@ void SetLevel(GameDataModel& data, const char* level, int score, const char* tas
 void Store(const fs::path& cloud, const std::string& name, const std::string& text) {
     engine::MainThreadDispatcher dispatcher;
     engine::FolderSavedGames store(dispatcher, {cloud, "other device", {}}, nullptr);
-    store.Open(name, [&](engine::SavedGameOpenResult r) {
-        store.Commit(r.game, text, {}, {});
-    });
+    store.Open(name, [&](engine::SavedGameOpenResult r) { store.Commit(r.game, text, {}, {}); });
     store.WaitForWorker();
     dispatcher.RunPending();
     store.WaitForWorker();
@@ -196,8 +194,8 @@ TEST(CloudManual, ALoadReplacesEverythingOnlyWithASaveRecord) {
         EXPECT_EQ(saved->gold, c.replaces ? 4321u : 12u);
         EXPECT_EQ(saved->GetLevelHighestScore("level1"), c.replaces ? 0 : 80);
         EXPECT_EQ(install.data().gold, c.replaces ? 4321u : 12u); // reloaded
-        EXPECT_EQ(install.cloud().lastTip(), c.replaces ? install.manager().downloadFinished
-                                                        : install.cloud().downloadFailed);
+        EXPECT_EQ(install.cloud().lastTip(),
+                  c.replaces ? install.manager().downloadFinished : install.cloud().downloadFailed);
     }
 }
 
