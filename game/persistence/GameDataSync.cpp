@@ -124,6 +124,7 @@ void GameDataSync::SyncGameData() {
         if (!alive.lock())
             return;
         fetching_ = false;
+        Log::Info("[cloud][gknative]fetch complete found {0} savedgames", list.size());
         if (status != SavedGameStatus::Success) {
             Log::Warning("[cloud] listing saved games failed: {0}", status);
             isRunningSync_ = false;
@@ -175,6 +176,7 @@ void GameDataSync::Download(const engine::SavedGameMetadata& game) {
         store->Read(r.game, [this, name, alive](SavedGameStatus status, std::string data) {
             if (!alive.lock())
                 return;
+            Log::Info("[cloud] loadCompleteCalled");
             if (status == SavedGameStatus::Success)
                 OnSavedGameLoaded(data);
             else
@@ -283,6 +285,7 @@ void GameDataSync::UploadGameData() {
 }
 
 void GameDataSync::Commit(const engine::SavedGame& game, std::string bytes) {
+    Log::Info("SaveName: {0}", game.metadata.name);
     engine::ISavedGames* store = engine::Platform::savedGames();
     if (!store) {
         uploading_ = false;

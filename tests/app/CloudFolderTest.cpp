@@ -18,7 +18,7 @@ TEST(CloudFolderChoice, TheOptionThenTheSettingThenTheDataFolder) {
     struct Case {
         const char* what;
         std::optional<fs::path> option;
-        const char* setting; // null: no cloud.json
+        const char* setting;  // null: no cloud.json
         std::string expected; // relative to the data folder unless absolute
     };
     const std::vector<Case> cases = {

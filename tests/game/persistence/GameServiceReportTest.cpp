@@ -17,7 +17,8 @@ TEST_F(GameServiceReport, AScoreGoesToTheLevelsLeaderboardOnlyWhileSignedInAndWi
         const char* leaderboard;
         bool reported;
     };
-    const Case cases[] = {{true, "lb_level1", true}, {false, "lb_level1", false}, {true, "", false}};
+    const Case cases[] = {
+        {true, "lb_level1", true}, {false, "lb_level1", false}, {true, "", false}};
     engine::FakePlatform platform = engine::InstallFakePlatform(tw.world());
     gm().currentLevelDesc = &level;
     std::size_t before = 0;
