@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "engine/core/FileSystem.h"
+#include "engine/core/Transform.h"
+#include "engine/data/DataStore.h"
 #include "engine/platform/HeadlessPresenters.h"
+#include "engine/ui/Button.h"
 #include "tests/game/persistence/CloudInstall.h"
 
 namespace Vexa::test {
@@ -209,6 +212,50 @@ TEST(CloudManual, SignedOutASaveAsksForSignInAndTheSelectionStops) {
     install.Frames(2);
     EXPECT_FALSE(install.cloud().isProcessing());
     EXPECT_TRUE(install.log().Contains(engine::LogLevel::Error, "needs a signed-in player"));
+}
+
+} // namespace
+} // namespace Vexa::test
+
+namespace Vexa::test {
+namespace {
+
+// The game-service window of the game's data, driven through its buttons.
+TEST(CloudWindow, ItsButtonsSaveANewSavedGameAndLoadTheChosenOne) {
+    TempFolder cloud;
+    CloudInstall install(cloud.path(), 1e6f);
+    install.store().SetPresenter(std::make_unique<engine::HeadlessSavedGamePresenter>(
+        engine::HeadlessSavedGamePresenter::Choice::Newest));
+    auto store = std::make_unique<engine::DataStore>(install.world().world(),
+                                                     engine::test::TestWorld::DataRoot());
+    store->LoadProject();
+    engine::GameObject* window =
+        install.world()->Instantiate(*store->Template("ui/platform_game_service"));
+    install.Frames(kSettle);
+    engine::GameObject* panel = &window->transform().Find("LoadingPanel")->gameObject();
+    const auto press = [&](const char* button) {
+        window->transform()
+            .Find(std::string("Frame/") + button)
+            ->gameObject()
+            .GetComponent<engine::ui::Button>()
+            ->Press();
+    };
+
+    install.data().gold = 321;
+    press("SaveToCloud");
+    EXPECT_TRUE(panel->activeSelf());
+    install.Frames(4);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(install.cloud().lastTip(), install.manager().uploadFinished);
+
+    install.data().gold = 1;
+    install.data().Save();
+    press("LoadFromCloud");
+    install.Frames(6);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(install.cloud().lastTip(), install.manager().downloadFinished);
+    EXPECT_EQ(install.data().gold, 321u);
+    install.world()->SetSceneSource(std::move(store));
 }
 
 } // namespace
