@@ -100,6 +100,12 @@ Scan ScanName(const fs::path& folder, const std::string& name) {
         scan.status = SavedGameStatus::NotFound;
         return scan;
     }
+    // Whoever else writes the folder must not lead us outside it.
+    if (fs::is_symlink(dir, ec)) {
+        Log::Warning("[cloud] {0} is a link; it is not read", dir.string());
+        scan.status = SavedGameStatus::Unreadable;
+        return scan;
+    }
     std::vector<StoredVersion> all;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const fs::path& file = entry.path();
@@ -210,6 +216,10 @@ SavedGameStatus WriteVersion(const fs::path& folder, bool createFolder, const St
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
     else if (fs::create_directory(dir, ec); ec)
         error = dir.string() + ": " + ec.message();
+    else if (fs::is_symlink(dir, ec)) {
+        ec = std::make_error_code(std::errc::operation_not_permitted);
+        error = dir.string() + ": a link, not a folder of the store";
+    }
     if (!ec && WriteFileAtomic(dir / (v.game.version + ".dat"), data, &error) &&
         WriteFileAtomic(dir / (v.game.version + ".json"), MetadataText(v), &error))
         return SavedGameStatus::Success;

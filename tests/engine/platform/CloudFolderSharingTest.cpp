@@ -165,6 +165,22 @@ TEST(CloudFolderSharing, WhatACrashedWriterLeftIsNeverReadAsASave) {
     EXPECT_EQ(device.List().size(), 1u);
 }
 
+TEST(CloudFolderSharing, ASavedGameFolderThatIsALinkIsNeitherReadNorWritten) {
+    TestWorld tw;
+    const fs::path cloud = tw.persistentFolder() / "cloud";
+    const fs::path outside = tw.persistentFolder() / "outside";
+    Device device(cloud, "this");
+    ASSERT_TRUE(device.Replace("Elsewhere", "inside"));
+    fs::rename(cloud / "Elsewhere", outside);
+    fs::create_directory_symlink(outside, cloud / "DefaultSave");
+    EXPECT_EQ(device.Open("DefaultSave").status, SavedGameStatus::Unreadable);
+    EXPECT_FALSE(device.Replace("DefaultSave", "written"));
+    std::size_t files = 0;
+    for (const auto& e : fs::directory_iterator(outside))
+        files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2u); // the one version moved there, untouched
+}
+
 TEST(CloudFolderSharing, AStoreThatMayNotMakeItsFolderFailsOnceTheFolderIsGone) {
     TestWorld tw;
     const fs::path cloud = tw.persistentFolder() / "cloud";
