@@ -202,6 +202,23 @@ TEST(CloudManual, ALoadReplacesEverythingOnlyWithASaveRecord) {
     }
 }
 
+TEST(CloudManual, ALoadWhoseWriteFailsReportsAFailureAndKeepsTheRecord) {
+    TempFolder cloud;
+    Store(cloud.path(), "game_save_data1", RecordText(4321, "level3", 55));
+    CloudInstall install(cloud.path(), 1e6f);
+    install.Frames(kSettle);
+    install.data().gold = 12;
+    // A folder where the save file goes: no write can replace it.
+    fs::remove(SaveLocation::DataFilePath());
+    fs::create_directory(SaveLocation::DataFilePath());
+    install.cloud().LoadFromCloud({}, "game_save_data1");
+    install.Frames(4);
+    EXPECT_EQ(install.data().gold, 12u);
+    EXPECT_EQ(install.cloud().lastTip(), install.cloud().downloadFailed);
+    EXPECT_TRUE(install.log().Contains(engine::LogLevel::Error, "the local progress stays"));
+    fs::remove(SaveLocation::DataFilePath());
+}
+
 TEST(CloudManual, SignedOutASaveAsksForSignInAndTheSelectionStops) {
     TempFolder parent;
     engine::WriteFileAtomic(parent.path() / "file", "");
