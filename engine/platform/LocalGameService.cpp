@@ -110,18 +110,22 @@ std::optional<LocalPlayer> ReadProfile(const std::filesystem::path& file) {
 std::optional<LocalPlayer> ReadOrMakeProfile(const LocalGameServiceOptions& options,
                                              std::string& error) {
     const std::filesystem::path file = options.folder / kProfileFile;
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
     if (auto player = ReadProfile(file))
         return player;
     LocalPlayer made{NewPlayerId(), options.userName.empty() ? OsUserName() : options.userName,
                      false};
     const nlohmann::json json = {{"id", made.id}, {"displayName", made.displayName}};
+    // A profile that does not read was kept aside by ReadProfile: replace it.
+    if (existed)
+        return WriteFileAtomic(file, json.dump(2), &error) ? std::optional(made) : std::nullopt;
     const std::filesystem::path temporary = UniqueTemporary(file);
     if (!WriteFileAtomic(temporary, json.dump(2), &error))
         return std::nullopt;
     const int moved =
         ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
     const int code = errno;
-    std::error_code ec;
     std::filesystem::remove(temporary, ec);
     if (moved == 0)
         return made;

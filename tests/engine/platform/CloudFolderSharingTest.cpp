@@ -254,6 +254,16 @@ TEST_F(SharedGameService, InstallsWritingAtOnceKeepEveryScoreAndUnlock) {
                             "leaderboards.install-c.json"));
 }
 
+TEST_F(SharedGameService, AProfileThatDoesNotReadIsKeptAsideAndMadeAfresh) {
+    const fs::path folder = tw_.persistentFolder() / "cloud" / ".gameservice";
+    fs::create_directories(folder);
+    WriteFileAtomic(folder / "profile.json", "{ torn");
+    auto a = Install("install-a");
+    EXPECT_FALSE(a->localPlayer().id.empty());
+    EXPECT_EQ(ReadFileText(folder / "profile.json.corrupt").value_or(""), "{ torn");
+    EXPECT_EQ(Install("install-b")->localPlayer().id, a->localPlayer().id);
+}
+
 TEST_F(SharedGameService, AnInstallBringsItsEarlierLocalRecordsAlong) {
     const fs::path old = tw_.persistentFolder() / "gameservice";
     fs::create_directories(old);
