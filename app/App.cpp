@@ -183,6 +183,8 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"combo", OrNull(run.combo)},
         {"goldEarned", OrNull(run.goldEarned)},
         {"diamondsEarned", OrNull(run.diamondsEarned)},
+        {"signedIn", OrNull(run.signedIn)},
+        {"cloudMerges", OrNull(run.cloudMerges)},
     };
     // An object keyed by task name; null outside a level.
     nlohmann::json tasks(nullptr);

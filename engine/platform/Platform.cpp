@@ -39,6 +39,16 @@ void PlatformSystem::SetServices(PlatformServices services) {
     services_ = std::move(services);
 }
 
+void PlatformSystem::PollInput(World&) {
+    if (settleEachFrame_) {
+        if (auto* saves = dynamic_cast<FolderSavedGames*>(services_.savedGames.get()))
+            saves->WaitForWorker();
+        if (auto* service = dynamic_cast<LocalGameService*>(services_.gameService.get()))
+            service->WaitForWorker();
+    }
+    dispatcher_.RunPending();
+}
+
 PlatformSystem* Platform::system() {
     return PlatformSystem::For(World::CurrentOrNull());
 }
@@ -154,6 +164,7 @@ PlatformSystem& CreatePlatformSystem(World& world, bool headless,
     s.language = std::make_unique<EnvironmentLanguage>();
     s.urlOpener = std::make_unique<DesktopUrlOpener>(!headless);
     system->SetServices(std::move(s));
+    system->SetSettleEachFrame(headless);
     return *system;
 }
 

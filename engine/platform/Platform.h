@@ -53,12 +53,17 @@ public:
     // Replaces every service (the old ones are destroyed first).
     void SetServices(PlatformServices services);
 
-    void PollInput(World&) override { dispatcher_.RunPending(); }
+    // Headless runs repeat exactly: every frame first waits for the file work of the saved
+    // games and the game service, so each answer comes in the frame after its request whatever
+    // the machine's speed.
+    void SetSettleEachFrame(bool settle) { settleEachFrame_ = settle; }
+    void PollInput(World&) override;
 
 private:
     World& world_;
     MainThreadDispatcher dispatcher_;
     PlatformServices services_; // after the dispatcher: destroyed before it
+    bool settleEachFrame_ = false;
 };
 
 // The platform services of the current world, for game code. Each is null while the current
@@ -85,7 +90,8 @@ public:
 };
 
 // The program's platform: simulated adverts, the local game service and the folder cloud, the
-// system clock and locale, gamepad rumble. Headless, URLs are only logged. The on-screen parts
+// system clock and locale, gamepad rumble. Headless, URLs are only logged and every frame settles
+// the file work first (SetSettleEachFrame). The on-screen parts
 // (advert panel, leaderboards, saved-game selection) start as the headless presenters until the
 // UI installs its own. Added to `world` and returned.
 //

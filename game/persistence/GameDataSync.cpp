@@ -242,6 +242,7 @@ void GameDataSync::MergeDeferedToGameData() {
     });
     manager->deferedGameData.reset();
     manager->deferedGameDataValidToMerge = false;
+    ++mergeCount_;
     UploadGameData();
 }
 

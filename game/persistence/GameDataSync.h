@@ -50,6 +50,8 @@ public:
     bool isRunningSync() const { return isRunningSync_; }
     bool isUploading() const { return uploading_; }
     double nextGameDataSyncTime() const { return nextGameDataSyncTime_; }
+    // Cloud records merged into the save record in this run.
+    int mergeCount() const { return mergeCount_; }
 
     // The stored text as the cloud keeps it: one byte a character, anything outside ASCII as
     // '?'; and back (the same rule on the way in).
@@ -79,6 +81,7 @@ private:
     bool fetching_ = false;
     bool uploading_ = false;
     int pendingLoads_ = 0;
+    int mergeCount_ = 0;
     // Completions that arrive after removal do nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
