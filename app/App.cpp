@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/CloudFolder.h"
 #include "app/Services.h"
 #include "engine/core/DataError.h"
 #include "engine/core/FileSystem.h"
@@ -171,6 +172,8 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"diamondsEarned", OrNull(run.diamondsEarned)},
         {"dailyMissions", OrNull(run.dailyMissions)},
         {"dailyCompleted", OrNull(run.dailyCompleted)},
+        {"signedIn", OrNull(run.signedIn)},
+        {"cloudMerges", OrNull(run.cloudMerges)},
     };
     // An object keyed by task name; null outside a level.
     nlohmann::json tasks(nullptr);
@@ -214,7 +217,8 @@ int RunApp(const AppOptions& options) {
              .width = options.windowSize ? options.windowSize->first : ServiceOptions{}.width,
              .height = options.windowSize ? options.windowSize->second : ServiceOptions{}.height},
             DataRoot());
-        engine::CreatePlatformSystem(world, headless, folder.path());
+        engine::CreatePlatformSystem(world, headless, folder.path(),
+                                     CloudFolder(options.cloudDir, folder.path()));
         engine::ui::CreateUiSystem(world);
         if (services.windowed)
             engine::ui::InstallDesktopPresenters(world);

@@ -79,6 +79,12 @@ const std::map<std::string, OptionSpec, std::less<>>& Options() {
               o.dataDir = std::filesystem::path(v);
               return std::string();
           }}},
+        {"--cloud-dir",
+         {true,
+          [](AppOptions& o, std::string_view v) {
+              o.cloudDir = std::filesystem::path(v);
+              return std::string();
+          }}},
         {"--frames",
          {true,
           [](AppOptions& o, std::string_view v) {
@@ -197,6 +203,9 @@ std::string UsageText() {
   --headless           no window and no audio device (same loop, null backends)
   --data-dir DIR       persistent folder for saves and vexa.log
                        (default $XDG_DATA_HOME/vexa, else ~/.local/share/vexa)
+  --cloud-dir DIR      folder of the cloud saves, leaderboards and achievements;
+                       installs given the same folder share them (default: the
+                       "folder" of cloud.json in the data folder, else DIR/cloud)
   --frames N           stop after N frames (a positive whole number)
   --seconds S          stop after S seconds of game time (a positive number)
   --level ID           start straight in a level (its id or scene name)

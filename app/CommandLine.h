@@ -15,6 +15,8 @@ namespace Vexa {
 struct AppOptions {
     bool headless = false;
     std::optional<std::filesystem::path> dataDir;
+    // The cloud saves' folder, which several installs may share.
+    std::optional<std::filesystem::path> cloudDir;
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     std::optional<std::string> level;

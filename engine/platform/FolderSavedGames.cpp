@@ -45,6 +45,7 @@ struct Context {
     fs::path folder;
     std::string device;
     std::int64_t now = 0;
+    bool createFolder = true;
 };
 
 fs::path Dir(const fs::path& folder, const std::string& name) {
@@ -99,6 +100,12 @@ Scan ScanName(const fs::path& folder, const std::string& name) {
         scan.status = SavedGameStatus::NotFound;
         return scan;
     }
+    // Whoever else writes the folder must not lead us outside it.
+    if (fs::is_symlink(dir, ec)) {
+        Log::Warning("[cloud] {0} is a link; it is not read", dir.string());
+        scan.status = SavedGameStatus::Unreadable;
+        return scan;
+    }
     std::vector<StoredVersion> all;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const fs::path& file = entry.path();
@@ -106,6 +113,9 @@ Scan ScanName(const fs::path& folder, const std::string& name) {
             continue;
         std::string error;
         auto v = ReadMetadata(file, error);
+        // Another device committed over this version and removed it while we looked.
+        if (std::error_code gone; !v && !fs::exists(file, gone))
+            continue;
         if (!v || v->game.metadata.name != name) {
             Log::Warning("[cloud] {0} does not read: {1}", file.string(),
                          v ? "it names another saved game" : error);
@@ -140,6 +150,8 @@ SavedGameStatus ReadData(const fs::path& folder, const SavedGame& game, std::str
     const fs::path file = Dir(folder, game.metadata.name) / (game.version + ".dat");
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
+    if (ec == std::errc::no_such_file_or_directory)
+        return SavedGameStatus::NotFound; // replaced by another device since it was opened
     if (ec) {
         Log::Warning("[cloud] {0} does not read: {1}", file.string(), ec.message());
         return SavedGameStatus::Unreadable;
@@ -179,14 +191,35 @@ void RemoveVersion(const fs::path& dir, const std::string& version) {
 }
 
 // Data first, then the metadata that makes the version visible.
-SavedGameStatus WriteVersion(const fs::path& folder, const StoredVersion& v,
+// With `create` the folder and its parents are made as needed; without, the folder must exist:
+// a synchronised folder that went away (an unmounted share) fails the write instead of quietly
+// becoming a local folder.
+bool EnsureFolder(const fs::path& folder, bool create, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec))
+        return true;
+    if (create)
+        fs::create_directories(folder, ec);
+    else
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (ec)
+        error = folder.string() + ": " + ec.message();
+    return !ec;
+}
+
+SavedGameStatus WriteVersion(const fs::path& folder, bool createFolder, const StoredVersion& v,
                              std::string_view data) {
     const fs::path dir = Dir(folder, v.game.metadata.name);
     std::error_code ec;
-    fs::create_directories(dir, ec);
     std::string error;
-    if (ec)
+    if (!EnsureFolder(folder, createFolder, error))
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    else if (fs::create_directory(dir, ec); ec)
         error = dir.string() + ": " + ec.message();
+    else if (fs::is_symlink(dir, ec)) {
+        ec = std::make_error_code(std::errc::operation_not_permitted);
+        error = dir.string() + ": a link, not a folder of the store";
+    }
     if (!ec && WriteFileAtomic(dir / (v.game.version + ".dat"), data, &error) &&
         WriteFileAtomic(dir / (v.game.version + ".json"), MetadataText(v), &error))
         return SavedGameStatus::Success;
@@ -207,7 +240,7 @@ SavedGameOpenResult OpenNow(const Context& c, const std::string& name,
         StoredVersion created;
         created.game.metadata = {name, "", c.device, c.now, 0, 0};
         created.game.version = newVersion;
-        result.status = WriteVersion(c.folder, created, "");
+        result.status = WriteVersion(c.folder, c.createFolder, created, "");
         if (result.status == SavedGameStatus::Success)
             result.game = std::move(created.game);
         return result;
@@ -240,8 +273,12 @@ std::vector<SavedGameMetadata> ListNow(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (!entry.is_directory(ec))
             continue;
-        // The name comes from the metadata; the folder must be that name's folder.
+        // The name comes from the metadata; the folder must be that name's folder. A folder
+        // with a dot in its name is never one (escaped names have none): others keep their
+        // files there.
         const fs::path dir = entry.path();
+        if (dir.filename().string().find('.') != std::string::npos)
+            continue;
         std::optional<std::string> name;
         for (const auto& file : fs::directory_iterator(dir, ec)) {
             std::string error;
@@ -313,7 +350,7 @@ std::string FolderSavedGames::NewVersion() {
 // Runs `work(context)` on the worker and hands its answer to `done` on the main thread.
 template <class F> void FolderSavedGames::OnWorker(F work) {
     worker_.Run([&dispatcher = dispatcher_,
-                 c = Context{options_.folder, options_.deviceName, Now()},
+                 c = Context{options_.folder, options_.deviceName, Now(), options_.createFolder},
                  work = std::move(work)]() mutable { dispatcher.Post(work(c)); });
 }
 
@@ -394,7 +431,7 @@ void FolderSavedGames::Commit(const SavedGame& game, std::string data,
         else if (data.size() > kMaxSavedGameBytes)
             status = SavedGameStatus::TooLarge;
         else
-            status = WriteVersion(c.folder, next, data);
+            status = WriteVersion(c.folder, c.createFolder, next, data);
         if (status == SavedGameStatus::Success && !next.base.empty())
             RemoveVersion(Dir(c.folder, game.metadata.name), next.base);
         SavedGame committed = status == SavedGameStatus::Success ? next.game : game;

@@ -20,6 +20,10 @@ struct FolderSavedGamesOptions {
     // UTC milliseconds since 1970, read on the main thread when a call is made; empty: the
     // machine's clock.
     std::function<std::int64_t()> utcNowMs;
+    // Make the folder and its parents on the first write; false: writes fail while the folder
+    // is missing (a synchronised folder that went away is not replaced by a local one). Its
+    // sub-folders whose names hold a dot are not saved games and are left alone.
+    bool createFolder = true;
 };
 
 // Saved games in a folder (a synchronised folder makes it a cloud shared by devices). Each

@@ -152,6 +152,24 @@ GameServiceModel::Achievement(const std::string& achievementId) const {
     return std::nullopt;
 }
 
+void GameServiceModel::MergeFrom(const GameServiceModel& other) {
+    for (const auto& [id, scores] : other.boards_) {
+        auto& mine = boards_[id];
+        mine.insert(mine.end(), scores.begin(), scores.end());
+        std::stable_sort(
+            mine.begin(), mine.end(),
+            [](const LeaderboardScore& a, const LeaderboardScore& b) { return a.value > b.value; });
+        if (mine.size() > kMaxScoresPerBoard)
+            mine.resize(kMaxScoresPerBoard);
+    }
+    for (const auto& [id, p] : other.progress_) {
+        Progress& mine = progress_[id];
+        mine.steps = std::max(mine.steps, p.steps);
+        mine.unlocked = mine.unlocked || p.unlocked;
+        mine.updatedMs = std::max(mine.updatedMs, p.updatedMs);
+    }
+}
+
 nlohmann::json GameServiceModel::LeaderboardsToJson() const {
     nlohmann::json boards = nlohmann::json::object();
     for (const auto& [id, scores] : boards_) {

@@ -45,6 +45,11 @@ public:
     // {"achievements": {"<id>": {"steps", "unlocked", "updated"}}}; names and totals come
     // from the definitions.
     nlohmann::json AchievementsToJson() const;
+    // Takes in the records of another holder of the same player (another install sharing the
+    // folder): every score of its boards, and per achievement the larger step count, unlocked
+    // when either is, the later update.
+    void MergeFrom(const GameServiceModel& other);
+
     // Replace the current records; on a malformed document nothing changes and `error` says why.
     bool ReadLeaderboards(const nlohmann::json& json, std::string* error = nullptr);
     bool ReadAchievements(const nlohmann::json& json, std::string* error = nullptr);

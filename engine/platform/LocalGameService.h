@@ -17,6 +17,14 @@ namespace engine {
 struct LocalGameServiceOptions {
     // Holds profile.json, leaderboards.json and achievements.json.
     std::filesystem::path folder;
+    // When set, the folder is shared by several installs of one player (a synchronised cloud
+    // folder): this install writes only its own "leaderboards.<installId>.json" and
+    // "achievements.<installId>.json" and reads every other install's at sign-in, so installs
+    // writing at once never lose each other's records. Letters, digits, '-' and '_'.
+    std::string installId;
+    // Where this install kept its records before it shared a folder; read once while its own
+    // files are missing. Empty: none.
+    std::filesystem::path seedFolder;
     // The profile's name when it is first made; empty: the OS user.
     std::string userName;
     // UTC milliseconds since 1970; empty: the machine's clock.
@@ -25,9 +33,11 @@ struct LocalGameServiceOptions {
 };
 
 // The desktop game service: one local profile, leaderboards and achievements kept as JSON in a
-// folder. Signing in reads (or first makes) the profile and the records on a worker thread;
-// every change is written back there with an atomic replace. A file that does not read is kept
-// as "<name>.corrupt" and its records start empty.
+// folder. Signing in reads (or first makes) the profile and the records on a worker thread and
+// fails when the folder cannot be written; every change is written back there with an atomic
+// replace. A file of its own that does not read is kept as "<name>.corrupt" and its records
+// start empty. The profile is made at most once: two installs signing in to a new shared folder
+// at once end up with the same one.
 class LocalGameService final : public IGameService {
 public:
     LocalGameService(MainThreadDispatcher& dispatcher, LocalGameServiceOptions options,
@@ -63,7 +73,7 @@ private:
     // order of the calls.
     void Complete(std::function<void()> then);
     void Answer(Done done, bool ok);
-    void Write(const char* file, std::string text, Done done);
+    void Write(const std::string& file, std::string text, Done done);
     // For a signed-in player and a named achievement: `change(now)` edits the model (true when
     // it changed something, which is then written) and `done` hears true; else it hears false.
     template <class Change>
@@ -72,7 +82,11 @@ private:
     MainThreadDispatcher& dispatcher_;
     LocalGameServiceOptions options_;
     std::unique_ptr<IGameServicePresenter> presenter_;
-    GameServiceModel model_;
+    // What the views show: this install's records and, in a shared folder, the others'.
+    GameServiceModel View() const;
+
+    GameServiceModel model_;  // this install's own records, the ones it writes
+    GameServiceModel others_; // read at sign-in from the other installs sharing the folder
     LocalPlayer player_;
     bool signedIn_ = false;
     // Main-thread completions that touch this object test it first.

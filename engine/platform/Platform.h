@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/WorldSystem.h"
@@ -52,12 +53,17 @@ public:
     // Replaces every service (the old ones are destroyed first).
     void SetServices(PlatformServices services);
 
-    void PollInput(World&) override { dispatcher_.RunPending(); }
+    // Headless runs repeat exactly: every frame first waits for the file work of the saved
+    // games and the game service, so each answer comes in the frame after its request whatever
+    // the machine's speed.
+    void SetSettleEachFrame(bool settle) { settleEachFrame_ = settle; }
+    void PollInput(World&) override;
 
 private:
     World& world_;
     MainThreadDispatcher dispatcher_;
     PlatformServices services_; // after the dispatcher: destroyed before it
+    bool settleEachFrame_ = false;
 };
 
 // The platform services of the current world, for game code. Each is null while the current
@@ -83,12 +89,26 @@ public:
     static SystemLanguage systemLanguage();
 };
 
-// The program's platform: simulated adverts, the local game service and the folder cloud
-// ("gameservice/", "cloud/" and "shared/" under `persistentFolder`), the system clock and
-// locale, gamepad rumble. Headless, URLs are only logged. The on-screen parts (advert panel,
-// leaderboards, saved-game selection) start as the headless presenters until the UI installs
-// its own. Added to `world` and returned.
+// The program's platform: simulated adverts, the local game service and the folder cloud, the
+// system clock and locale, gamepad rumble. Headless, URLs are only logged and every frame settles
+// the file work first (SetSettleEachFrame). The on-screen parts
+// (advert panel, leaderboards, saved-game selection) start as the headless presenters until the
+// UI installs its own. Added to `world` and returned.
+//
+// The cloud folder (by default "cloud/" under `persistentFolder`) may be shared by several
+// installs: the saved games are its sub-folders, the game service's profile, leaderboards and
+// achievements are in its ".gameservice/" (each install writing only its own record files,
+// named after the install's id kept in "install.json" of `persistentFolder`). Signing in makes
+// the cloud folder; once made it is never made again behind the player's back. "shared/" under
+// `persistentFolder` takes what is shared.
+PlatformSystem& CreatePlatformSystem(World& world, bool headless,
+                                     const std::filesystem::path& persistentFolder,
+                                     const std::filesystem::path& cloudFolder);
 PlatformSystem& CreatePlatformSystem(World& world, bool headless,
                                      const std::filesystem::path& persistentFolder);
+
+// This install's id: read from "install.json" in `persistentFolder`, made there on first use.
+// Empty (logged) when it can be neither read nor made.
+std::string InstallId(const std::filesystem::path& persistentFolder);
 
 } // namespace engine

@@ -12,6 +12,7 @@
 #include "game/persistence/FighterDescription.h"
 #include "game/persistence/FighterPropertyDef.h"
 #include "game/persistence/GameDataModel.h"
+#include "game/persistence/GameDataSync.h"
 #include "game/persistence/PlayerItemsDB.h"
 #include "game/persistence/Prices.h"
 #include "game/pool/ObjectPoolManager.h"
@@ -125,6 +126,7 @@ void GameManager::Awake() {
     audioController = GetComponent<AudioController>();
     ReloadData();
     windowManager = GetComponent<WindowManager>();
+    gameDataSync = GetComponent<GameDataSync>();
     poolManager = GetComponent<ObjectPoolManager>();
 
     auto player = std::make_unique<Player>();
@@ -145,6 +147,8 @@ void GameManager::Start() {
     // Applying switches the audio through the settings properties, which write the file.
     if (gameConfig)
         gameConfig->Apply(settings_);
+    if (GameDataSync* sync = gameDataSync.get())
+        sync->Init();
 }
 
 void GameManager::OnDestroy() {

@@ -29,6 +29,7 @@ class CameraConfig;
 class CoinBank;
 class FighterDescription;
 class FighterPropertyDef;
+class GameDataSync;
 class GameDataModel;
 class LevelDesc;
 class MissionDef;
@@ -91,6 +92,8 @@ public:
     // Cloud data waiting to be merged.
     std::unique_ptr<GameDataModel> deferedGameData;
     bool deferedGameDataValidToMerge = false;
+    // The cloud synchronisation on this object; initialised at the first frame.
+    engine::Ref<GameDataSync> gameDataSync;
     std::optional<GameConfig> gameConfig;
     engine::Ref<engine::GameObject> savedGameConflictResolvingWindowPrefab;
     int freeCoinsTimeSpanInMiniutes = 30;

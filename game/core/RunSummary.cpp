@@ -1,12 +1,14 @@
 #include "game/core/RunSummary.h"
 
 #include "engine/log/EnumNames.h"
+#include "engine/platform/Platform.h"
 
 #include "game/core/GameManager.h"
 #include "game/core/LevelDesc.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelStatistics.h"
 #include "game/persistence/GameDataModel.h"
+#include "game/persistence/GameDataSync.h"
 
 namespace Vexa {
 
@@ -48,6 +50,10 @@ RunSummary RunSummary::Collect() {
     }
     summary.levelsPlayed = manager->levelsPlayed;
     summary.levelsWon = manager->levelsWon;
+    if (const engine::IGameService* service = engine::Platform::gameService())
+        summary.signedIn = service->isSignedIn();
+    if (const GameDataSync* sync = manager->gameDataSync.get())
+        summary.cloudMerges = sync->mergeCount();
     const LevelDesc* level = manager->currentLevelDesc.get();
     if (!level)
         return summary;

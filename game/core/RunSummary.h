@@ -66,6 +66,10 @@ struct RunSummary {
 
     // What the assembler put into play, noted as it builds: the level's end takes the loadouts
     // away before the summary is read.
+    // Whether the game service signed in, and the cloud merges taken into the save this run.
+    std::optional<bool> signedIn;
+    std::optional<int> cloudMerges;
+
     struct Flown {
         std::optional<std::string> fighter;
         std::vector<std::pair<std::string, std::string>> loadout;

@@ -152,6 +152,16 @@ public:
     bool allowSave() const { return allowSave_; }
     bool Validate() const { return true; }
 
+    // ---- Cloud merge (GameDataModelMerge.cpp) --------------------------------------------------
+    // The buyable-upgrade definition whose asset name is the key, or null.
+    using UpgradeLookup = std::function<const PrincipleBuff*(std::string_view key)>;
+    // Takes `from`'s progress into this record and saves it: unlocks, new marks and tutorial
+    // flags by union, fighter properties, upgrade levels and high scores by maximum, the
+    // ad-free and double-coin flags and level tasks by logical or, levels unlocked on either
+    // side. Consumable upgrades, upgrades without a definition, currencies, the loadout and
+    // every other field keep this record's values. Nothing for no `from`.
+    void Merge(const GameDataModel* from, const UpgradeLookup& findUpgrade);
+
     // ---- Currencies --------------------------------------------------------------------------
     // Without saving; saturates at the largest value.
     void AddGold(std::uint32_t value);

@@ -212,7 +212,8 @@ TEST_F(PlatformSavedGames, DeleteRemovesEveryVersion) {
     const SavedGame game = Save(alpha_.store, "game_save_data1", "x");
     Save(alpha_.store, "keep", "y");
     EXPECT_EQ(Delete(alpha_.store, "game_save_data1"), SavedGameStatus::Success);
-    EXPECT_EQ(Read(alpha_.store, game).first, SavedGameStatus::Unreadable);
+    // Gone, not damaged: another device may have replaced what was opened.
+    EXPECT_EQ(Read(alpha_.store, game).first, SavedGameStatus::NotFound);
     const auto list = List(alpha_.store);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].name, "keep");
