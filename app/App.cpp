@@ -182,6 +182,7 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"combo", OrNull(run.combo)},
         {"goldEarned", OrNull(run.goldEarned)},
         {"diamondsEarned", OrNull(run.diamondsEarned)},
+        {"resurrections", OrNull(run.resurrections)},
     };
     // An object keyed by task name; null outside a level.
     nlohmann::json tasks(nullptr);

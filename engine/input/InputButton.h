@@ -25,7 +25,7 @@ struct InputButton {
     std::vector<int> mouseButtons;
 
     // "Fire" (Space, Z, pad A, left mouse), "Charge" (X, pad right shoulder, right mouse),
-    // "Bomb" (B, pad X), "Super" (V, pad Y), "Pause" (Escape, pad Start).
+    // "Bomb" (B, pad X), "Super" (V, pad Y), "Pause" (P, pad Start; Escape is the back key).
     static std::vector<InputButton> Defaults();
     // The "buttons" list of data/project/input.json: [{"name": "Fire", "keys": ["Space"],
     // "gamepadButtons": ["A"], "mouseButtons": [0]}, ...]; none without the list. Throws

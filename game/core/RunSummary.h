@@ -53,6 +53,8 @@ struct RunSummary {
     // Gold and diamonds this run's level end added to the save.
     std::optional<std::uint32_t> goldEarned;
     std::optional<std::uint32_t> diamondsEarned;
+    // Resurrections used in the level.
+    std::optional<int> resurrections;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();
