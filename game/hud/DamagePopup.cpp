@@ -8,8 +8,8 @@
 namespace Vexa {
 
 ENGINE_REFLECT(DamagePopup, engine::Behaviour, r) {
-    r.Field("text", &DamagePopup::text).Field("duration", &DamagePopup::duration,
-                                              engine::AtLeast(0).Warn());
+    r.Field("text", &DamagePopup::text)
+        .Field("duration", &DamagePopup::duration, engine::AtLeast(0).Warn());
 }
 
 void DamagePopup::SetValue(float v) {

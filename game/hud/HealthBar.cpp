@@ -61,8 +61,7 @@ void HealthBar::Awake() {
             if (HealthBar* healthBar = self.get())
                 healthBar->OnHpChanged(oldHP);
         });
-        relativeOffset_ =
-            Planar(transform().position()) - Planar(object->transform().position());
+        relativeOffset_ = Planar(transform().position()) - Planar(object->transform().position());
     }
     Show(false, 0.0f, 0.0f);
 }

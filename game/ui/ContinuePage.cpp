@@ -80,8 +80,7 @@ void ContinuePage::Update() {
         return;
     }
     if (!waitingForRewardedAd)
-        countDownTime =
-            std::max(0.0f, countDownTime - static_cast<float>(time.unscaledDeltaTime));
+        countDownTime = std::max(0.0f, countDownTime - static_cast<float>(time.unscaledDeltaTime));
     const int whole = static_cast<int>(std::floor(countDownTime));
     if (whole == countNumberTemp)
         return;

@@ -61,7 +61,8 @@ void SetFill(const engine::Ref<engine::ui::Image>& image, float fraction) {
 
 // The image's object goes on and off, so what is drawn on it goes with it.
 void SetShown(const engine::Ref<engine::ui::Image>& image, bool shown) {
-    if (engine::ui::Image* target = image.get(); target && target->gameObject().activeSelf() != shown)
+    if (engine::ui::Image* target = image.get();
+        target && target->gameObject().activeSelf() != shown)
         target->gameObject().SetActive(shown);
 }
 
@@ -117,7 +118,7 @@ void PausePage::Start() {
 
 void PausePage::Update() {
     const LevelStatistics& s = LevelStatistics::Instance();
-    const Counters now{s.baseScore,    s.enemyKilled,       s.totalEnemyCount, s.wingmanSaved,
+    const Counters now{s.baseScore,         s.enemyKilled,    s.totalEnemyCount, s.wingmanSaved,
                        s.totalWingmanCount, s.bossCoreKilled, s.totalBossCore,   s.playerHurted};
     if (now == shown_)
         return;

@@ -41,19 +41,19 @@ protected:
         healthBar->lockRelativeLocation = lock;
         healthBar->fadeoutDuration = 2;
         healthBar->fadeoutCurve = 2;
-        engine::GameObject* fill = tw->Attach(tw->CreateDetached("Bar"), nullptr, &barNode->transform());
+        engine::GameObject* fill =
+            tw->Attach(tw->CreateDetached("Bar"), nullptr, &barNode->transform());
         healthBar->bar = fill->AddComponent<engine::SpriteRenderer>();
         fill->AddComponent<StatusBar>();
         tw->Attach(tw->CreateDetached("Back"), nullptr, &fill->transform())
             ->AddComponent<engine::SpriteRenderer>();
-        engine::GameObject* label = tw->Attach(tw->CreateDetached("Label"), nullptr, &barNode->transform());
+        engine::GameObject* label =
+            tw->Attach(tw->CreateDetached("Label"), nullptr, &barNode->transform());
         healthBar->text = label->AddComponent<engine::WorldText>();
         return *tw->Attach(std::move(barNode))->GetComponent<HealthBar>();
     }
     bool Shown(const HealthBar& bar) const { return bar.bar->gameObject().activeSelf(); }
-    float Opacity(const HealthBar& bar) const {
-        return bar.bar->material().GetFloat("opacity");
-    }
+    float Opacity(const HealthBar& bar) const { return bar.bar->material().GetFloat("opacity"); }
 
     engine::test::TestWorld tw;
     engine::GameObject* objectNode = nullptr;
@@ -98,8 +98,13 @@ TEST_F(HealthBarTest, AChangeShowsTheBarThatThenFadesOut) {
     // Half the fade gone: (1 - 0.5)^2 of the opacity is left, backing and text alike.
     tw.Frames(10, 0.1);
     EXPECT_NEAR(Opacity(bar), 0.25f, 1e-4);
-    EXPECT_NEAR(bar.bar->gameObject().transform().GetChild(0)->gameObject()
-                    .GetComponent<engine::SpriteRenderer>()->material().GetFloat("opacity"),
+    EXPECT_NEAR(bar.bar->gameObject()
+                    .transform()
+                    .GetChild(0)
+                    ->gameObject()
+                    .GetComponent<engine::SpriteRenderer>()
+                    ->material()
+                    .GetFloat("opacity"),
                 0.25f, 1e-4);
     EXPECT_NEAR(bar.text->color.a, 0.25f, 1e-4);
     tw.Frames(11, 0.1);

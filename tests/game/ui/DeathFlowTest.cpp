@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/combat/FighterBase.h"
 #include "game/core/GameManager.h"
+#include "game/core/RunSummary.h"
 #include "game/level/LevelInfo.h"
 #include "game/persistence/GameDataModel.h"
 #include "game/ui/ContinuePage.h"
@@ -68,6 +69,7 @@ TEST(DeathFlow, AKilledFighterGetsTheContinuePageThenTheEndOrAResurrection) {
         tw.Frames(30, 0.1);
         EXPECT_GT(LevelInfo::Find()->progress, heldAt + 1) << "the level goes on";
         EXPECT_EQ(windows.FindWindow("PlayerDeadWindow"), nullptr);
+        EXPECT_EQ(RunSummary::Collect().resurrections, 1);
     }
 }
 
