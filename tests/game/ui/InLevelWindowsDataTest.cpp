@@ -36,11 +36,11 @@ TEST(InLevelWindowsData, TheWindowsOfALevelAreBoundToTheirParts) {
 
     ASSERT_TRUE(PausePage::Open());
     const auto* pause = windows.FindWindow("PausePage")->GetComponent<PausePage>();
-    for (bool bound : {bool(pause->txtBasicScore), bool(pause->txtEnemyDestroy),
-                       bool(pause->txtWingmanSaved), bool(pause->txtBossCore),
-                       bool(pause->imgEnemyDestroyProgress), bool(pause->imgUntouchedProgress),
-                       bool(pause->imgAllWingmanProgress), bool(pause->imgAllBossCoreProgress),
-                       bool(pause->imgUntouched), bool(pause->imgTouched)})
+    for (bool bound :
+         {bool(pause->txtBasicScore), bool(pause->txtEnemyDestroy), bool(pause->txtWingmanSaved),
+          bool(pause->txtBossCore), bool(pause->imgEnemyDestroyProgress),
+          bool(pause->imgUntouchedProgress), bool(pause->imgAllWingmanProgress),
+          bool(pause->imgAllBossCoreProgress), bool(pause->imgUntouched), bool(pause->imgTouched)})
         EXPECT_TRUE(bound);
     PausePage::Close();
 
