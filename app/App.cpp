@@ -174,6 +174,7 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
         {"dailyCompleted", OrNull(run.dailyCompleted)},
         {"signedIn", OrNull(run.signedIn)},
         {"cloudMerges", OrNull(run.cloudMerges)},
+        {"resurrections", OrNull(run.resurrections)},
     };
     // An object keyed by task name; null outside a level.
     nlohmann::json tasks(nullptr);

@@ -14,7 +14,7 @@ std::vector<InputButton> InputButton::Defaults() {
         {"Charge", {Key::X}, {GamepadButton::RightShoulder}, {1}},
         {"Bomb", {Key::B}, {GamepadButton::X}, {}},
         {"Super", {Key::V}, {GamepadButton::Y}, {}},
-        {"Pause", {Key::Escape}, {GamepadButton::Start}, {}},
+        {"Pause", {Key::P}, {GamepadButton::Start}, {}},
         {"Submit", {Key::Return, Key::KeypadEnter}, {GamepadButton::A}, {}},
         {"Cancel", {Key::Escape}, {GamepadButton::B}, {}},
         {"FocusNext", {Key::Tab}, {GamepadButton::RightShoulder}, {}},

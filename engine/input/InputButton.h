@@ -25,9 +25,10 @@ struct InputButton {
     std::vector<int> mouseButtons;
 
     // "Fire" (Space, Z, pad A, left mouse), "Charge" (X, pad right shoulder, right mouse),
-    // "Bomb" (B, pad X), "Super" (V, pad Y), "Pause" (Escape, pad Start); for menus "Submit"
-    // (Return, keypad Enter, pad A), "Cancel" (Escape, pad B), "FocusNext" (Tab, pad right
-    // shoulder) and "FocusPrevious" (pad left shoulder; menus take Shift with FocusNext as it too).
+    // "Bomb" (B, pad X), "Super" (V, pad Y), "Pause" (P, pad Start; Escape is the back key);
+    // for menus "Submit" (Return, keypad Enter, pad A), "Cancel" (Escape, pad B), "FocusNext"
+    // (Tab, pad right shoulder) and "FocusPrevious" (pad left shoulder; menus take Shift with
+    // FocusNext as it too).
     static std::vector<InputButton> Defaults();
     // The "buttons" list of data/project/input.json: [{"name": "Fire", "keys": ["Space"],
     // "gamepadButtons": ["A"], "mouseButtons": [0]}, ...]; none without the list. Throws

@@ -181,10 +181,21 @@ void SdlInputSource::Poll(World& world, std::vector<InputEvent>& out) {
         case SDL_APP_TERMINATING:
             world.Quit();
             break;
+        // Going to the background (a phone's home key, a minimised window) and coming back.
+        case SDL_APP_WILLENTERBACKGROUND:
+            world.SendApplicationPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            world.SendApplicationPause(false);
+            break;
         case SDL_WINDOWEVENT:
             NoteWindow(e.window.windowID);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 ReportScreenSize(out);
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                world.SendApplicationPause(true);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                world.SendApplicationPause(false);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

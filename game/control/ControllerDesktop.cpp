@@ -9,6 +9,7 @@
 #include "game/combat/FighterBase.h"
 #include "game/combat/Player.h"
 #include "game/core/GameManager.h"
+#include "game/ui/PausePage.h"
 
 namespace Vexa {
 
@@ -50,7 +51,8 @@ void ControllerDesktop::FixedUpdate() {
 
 void ControllerDesktop::Update() {
     const engine::InputSystem* input = InputOf(world());
-    if (input && input->GetButtonDown(pause_))
+    // One press toggles the page once, however many fighters are in play.
+    if (input && input->GetButtonDown(pause_) && currentController.get() == this)
         TogglePause();
 }
 
@@ -136,16 +138,10 @@ void ControllerDesktop::UseConsumables() {
 }
 
 void ControllerDesktop::TogglePause() {
-    engine::TimeState& time = world().time();
-    // Something else may have restarted the clock (a level restart): then this press pauses.
-    if (paused_ && time.timeScale == 0) {
-        time.timeScale = scaleBeforePause_;
-        paused_ = false;
-    } else if (time.timeScale > 0) {
-        scaleBeforePause_ = time.timeScale;
-        time.timeScale = 0;
-        paused_ = true;
-    }
+    if (PausePage::IsOpen())
+        PausePage::Close();
+    else
+        PausePage::Open();
 }
 
 } // namespace Vexa

@@ -11,12 +11,11 @@ namespace Vexa {
 // axes and buttons of data/project/input.json. "Fire" held fires, "Charge" held charges instead;
 // a left-button drag (or a finger) moves the fighter with the pointer, the axes "Horizontal" and
 // "Vertical" move it at its speed; "Bomb" and "Super" spend one of the first player's bombs or
-// super weapons; "Pause" stops and restarts the game clock.
+// super weapons; "Pause" opens the pause page, or closes it when it is open.
 class ControllerDesktop final : public ControllerBase {
     ENGINE_OBJECT(ControllerDesktop)
 public:
     glm::vec2 lastMousePosition() const { return lastMousePosition_; }
-    bool paused() const { return paused_; }
 
 protected:
     void Start() override;
@@ -37,8 +36,6 @@ private:
     // Indexes of the input system's axes and buttons, found at start.
     int horizontal_ = -1, vertical_ = -1;
     int fire_ = -1, charge_ = -1, bomb_ = -1, super_ = -1, pause_ = -1;
-    bool paused_ = false;
-    double scaleBeforePause_ = 1;
 };
 
 } // namespace Vexa

@@ -72,6 +72,7 @@ RunSummary RunSummary::Collect() {
     summary.loadout = flown().loadout;
     summary.goldEarned = manager->levelResult.goldEarned;
     summary.diamondsEarned = manager->levelResult.diamondsEarned;
+    summary.resurrections = manager->resurrectionUsedCount();
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     // After the level's end the tasks it met have raised the multiplier and earned their bonus.

@@ -60,6 +60,8 @@ struct RunSummary {
     // in the menus too).
     std::optional<std::vector<std::string>> dailyMissions;
     std::optional<std::vector<std::string>> dailyCompleted;
+    // Resurrections used in the level.
+    std::optional<int> resurrections;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();

@@ -469,46 +469,6 @@ TEST_F(ControlsTest, ShieldEndsAfterItsDurationOrItsHits) {
     }
 }
 
-TEST_F(ControlsTest, PauseStopsTheGameClockAndTheNextPressRestartsIt) {
-    auto& controller = Build<ControllerDesktop>();
-    tw->time().timeScale = 0.5; // a slow motion running when the player pauses
-    tw.Step();
-    struct Beat {
-        const char* name;
-        Device press;
-        double scale;
-    };
-    const Beat beats[] = {
-        {"Escape pauses", [](ScriptedInput& s) { s.PressKey(Key::Escape); }, 0},
-        {"the pad's Start resumes at the old speed",
-         [](ScriptedInput& s) {
-             s.ReleaseKey(Key::Escape);
-             s.GamepadButtonEvent(GamepadButton::Start, true);
-         },
-         0.5},
-    };
-    for (const Beat& beat : beats) {
-        SCOPED_TRACE(beat.name);
-        beat.press(*script);
-        tw.Frame();
-        EXPECT_EQ(tw->time().timeScale, beat.scale);
-        EXPECT_EQ(controller.paused(), beat.scale == 0);
-        tw.Frames(3);
-        EXPECT_EQ(tw->time().timeScale, beat.scale) << "held, not pressed again";
-    }
-    // Paused, then something else starts the clock (a level restart): the next press pauses.
-    script->GamepadButtonEvent(GamepadButton::Start, false);
-    script->PressKey(Key::Escape);
-    tw.Frame();
-    ASSERT_EQ(tw->time().timeScale, 0);
-    tw->time().timeScale = 1;
-    script->ReleaseKey(Key::Escape);
-    tw.Frame();
-    script->PressKey(Key::Escape);
-    tw.Frame();
-    EXPECT_EQ(tw->time().timeScale, 0);
-}
-
 TEST_F(ControlsTest, StartMarkerAndBoxKeptInView) {
     GameObject* marker = tw->CreateGameObject("Start");
     marker->transform().SetPosition({2, -3, 1});
