@@ -125,7 +125,8 @@ TEST_F(PausePageTest, ThePauseButtonOfTheControllerOpensAndClosesIt) {
     };
     const Beat beats[] = {{"P opens", engine::Key::P, true},
                           {"P again closes", engine::Key::P, false},
-                          {"Escape is left to the back key", engine::Key::Escape, false}};
+                          {"Escape, the back key, opens it too", engine::Key::Escape, true},
+                          {"and a second back closes it", engine::Key::Escape, false}};
     for (const Beat& beat : beats) {
         SCOPED_TRACE(beat.name);
         script.PressKey(beat.key);
