@@ -19,6 +19,8 @@
 #include "game/menu/DifficultyStyle.h"
 #include "game/menu/MapNode.h"
 #include "game/persistence/GameDataModel.h"
+#include "game/social/SocialPlatform.h"
+#include "game/ui/ButtonEx.h"
 #include "game/ui/LoadScreen.h"
 #include "game/ui/WindowManager.h"
 
@@ -116,6 +118,10 @@ void MainUI::Start() {
         OpenReview();
 }
 
+void MainUI::OnEnable() {
+    SocialPlatform::SignInAndSync();
+}
+
 void MainUI::Update() {
     if (rotatingDifficulityIcon_)
         Rotating();
@@ -124,8 +130,11 @@ void MainUI::Update() {
     const int maxPage = manager && level ? manager->GetMaxDifficultyOfLevel(level) : -1;
     if (engine::ui::Button* left = leftPageButton.get())
         left->interactable = level && currentLevelPage_ > 0;
-    if (engine::ui::Button* right = rightPageButton.get())
+    if (engine::ui::Button* right = rightPageButton.get()) {
         right->interactable = level && currentLevelPage_ < maxPage;
+        if (auto* refusing = dynamic_cast<ButtonEx*>(right))
+            refusing->tipForUnableToProceed = rightPageRefusalTip();
+    }
 }
 
 const std::string& MainUI::rightPageRefusalTip() const {

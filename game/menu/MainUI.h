@@ -82,6 +82,7 @@ public:
 
 private:
     void Start() override;
+    void OnEnable() override;
     void Update() override;
 
     bool LevelLocked() const;

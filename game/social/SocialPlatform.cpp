@@ -12,6 +12,10 @@ namespace Vexa {
 ENGINE_REFLECT(SocialPlatform, engine::Behaviour, r) {}
 
 void SocialPlatform::Start() {
+    SignInAndSync();
+}
+
+void SocialPlatform::SignInAndSync() {
     const engine::IGameService* service = engine::Platform::gameService();
     PlayCloudDataManager* cloud = PlayCloudDataManager::Instance();
     if (!cloud || (service && service->isSignedIn()))

@@ -9,6 +9,11 @@ namespace Vexa {
 // the sign-in fails.
 class SocialPlatform : public engine::Behaviour {
     ENGINE_OBJECT(SocialPlatform)
+public:
+    // Logs in to the cloud save and signs the player in unless signed in already; on success a
+    // synchronisation follows at the next frame, on failure "Authentication failed" is logged.
+    static void SignInAndSync();
+
 private:
     void Start() override;
 };
