@@ -276,6 +276,9 @@ bool GameOverUI::AnimationFinished() const {
 }
 
 void GameOverUI::CountSettledFrames() {
+    // Once settled the page stops looking for coins: it may wait for its buttons a long time.
+    if (settledFrames_ >= kSettledFrames)
+        return;
     if (delayedShown_ && !AddCoinEffect::AnyCoinsFlying(world()))
         settledFrames_ = std::min(settledFrames_ + 1, kSettledFrames);
     else
