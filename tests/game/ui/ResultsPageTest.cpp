@@ -153,7 +153,9 @@ TEST_F(ResultsPage, AllFourTasksAdd4000BeforeTheFinalScoreAndTheRecordIsStoredOn
     gm().OnLevelFinished(true);
     ASSERT_EQ(gm().GetLevelScoreMulti(&level, 0), 5) << "1 + every task";
     GameOverUI& page = OpenPage();
+    EXPECT_FALSE(GameOverUI::LevelEndFinished());
     RunToEnd();
+    EXPECT_TRUE(GameOverUI::LevelEndFinished()) << "what ends a run with --exit-after-level";
     EXPECT_EQ(stats.baseScore, 5000);
     EXPECT_EQ(page.txtFinalScore->text, "25000");
     EXPECT_EQ(page.txtScorMulti->text, " X5");
