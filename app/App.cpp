@@ -28,6 +28,7 @@
 #include "game/core/LevelDirectStart.h"
 #include "game/core/RunSummary.h"
 #include "game/persistence/SaveLocation.h"
+#include "game/ui/GameOverUI.h"
 
 namespace Vexa {
 
@@ -181,6 +182,12 @@ void PrintSummary(const engine::World& world, const RunSummary& run) {
     for (const auto& [task, met] : run.tasks)
         tasks[task] = met;
     summary["tasks"] = tasks;
+    summary["finalScore"] = OrNull(run.finalScore);
+    nlohmann::json missionRewards = nlohmann::json::array();
+    for (const RunSummary::MissionReward& paid : run.missionRewards)
+        missionRewards.push_back(
+            {{"task", paid.task}, {"reward", paid.reward}, {"amount", paid.amount}});
+    summary["missionRewards"] = missionRewards;
     std::cout << summary.dump() << std::endl;
 }
 
@@ -254,6 +261,8 @@ int RunApp(const AppOptions& options) {
         if (options.seconds && world.time().time >= *options.seconds)
             break;
         world.Tick(kFrameSeconds);
+        if (options.exitAfterLevel && GameOverUI::LevelEndFinished())
+            break;
         if (levelStart) {
             const LevelDirectStart::State state = levelStart->Poll();
             if (state == LevelDirectStart::State::Refused)

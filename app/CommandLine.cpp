@@ -149,6 +149,12 @@ const std::map<std::string, OptionSpec, std::less<>>& Options() {
               o.autoplay = true;
               return std::string();
           }}},
+        {"--exit-after-level",
+         {false,
+          [](AppOptions& o, std::string_view) {
+              o.exitAfterLevel = true;
+              return std::string();
+          }}},
         {"--help",
          {false,
           [](AppOptions& o, std::string_view) {
@@ -219,6 +225,8 @@ std::string UsageText() {
   --summary            print one JSON line at exit
   --autoplay           a bot flies the fighter through the input a player uses;
                        without --level it plays the menu's open levels in turn
+  --exit-after-level   end the run once a level's results page (won or lost) has
+                       finished counting, so --screenshot shows that page
   -h, --help           this text
 )";
 }

@@ -33,6 +33,8 @@ struct AppOptions {
     bool summary = false;
     // A bot flies the fighter through the input layer.
     bool autoplay = false;
+    // End the run once a level's results page has finished its animation.
+    bool exitAfterLevel = false;
     bool help = false;
 };
 

@@ -31,6 +31,7 @@ class FighterDescription;
 class FighterPropertyDef;
 class GameDataSync;
 class GameDataModel;
+class InGameCoinUI;
 class LevelDesc;
 class MissionDef;
 class Player;
@@ -165,6 +166,8 @@ public:
     bool isInLevel = false;
     // Height above the level progress at which the player is placed.
     float playerSpawnOffset = 2.5f;
+    // The coin and diamond counters on screen; they register themselves.
+    std::vector<engine::Ref<InGameCoinUI>> ingameCoinUIs;
 
     // ---- Files and settings -----------------------------------------------------------------
     static std::filesystem::path DataFilePath();
@@ -213,6 +216,10 @@ public:
     void ClaimLevelRewards();
     // The double-coins advert: the level's coins once more; then saves.
     void ClaimLevelAdRewards();
+    // Once per level: the first-time rewards of the tasks this level completed for the first
+    // time, from the current difficulty's missions; then saves. What was paid stays in
+    // `levelResult.missionRewardsPaid`.
+    void ClaimFirstTimeMissionRewards();
     // 2 with double coins, else 1.
     std::uint32_t UpdateDoubleCoinsBonus() const;
     bool CanUseResurresion() const;

@@ -136,6 +136,35 @@ void GameManager::ClaimLevelAdRewards() {
     SaveConfig();
 }
 
+void GameManager::ClaimFirstTimeMissionRewards() {
+    if (levelResult.missionRewardsClaimed || !gameData || !currentLevelDesc)
+        return;
+    levelResult.missionRewardsClaimed = true;
+    for (const std::string& task : levelResult.firstTimeMissionCompletes) {
+        const MissionDesc* mission = currentLevelDesc->FindMission(currentLevelDifficulty, task);
+        if (!mission || mission->rewardAmount <= 0)
+            continue;
+        const auto amount = static_cast<std::uint32_t>(mission->rewardAmount);
+        const bool gold = mission->reward == MissionDesc::MissionReward::Gold;
+        if (gold) {
+            gameData->AddGold(amount);
+            levelResult.goldEarned = SaturatingAdd(levelResult.goldEarned, amount);
+        } else {
+            gameData->AddDiamond(amount);
+            levelResult.diamondsEarned = SaturatingAdd(levelResult.diamondsEarned, amount);
+        }
+        std::string context =
+            std::string(gold ? "MISSION_REWARD_GOLD_" : "MISSION_REWARD_DIAMOND_") + task;
+        engine::Log::Info("show mission first time reward : {0}", context);
+        levelResult.missionRewardsPaid.push_back(
+            {task, mission->reward, amount, std::move(context)});
+    }
+    // Saved at once: the tasks are recorded as complete already, so a reward lost with the app
+    // could never be earned again.
+    if (!levelResult.missionRewardsPaid.empty())
+        SaveConfig();
+}
+
 std::uint32_t GameManager::UpdateDoubleCoinsBonus() const {
     return gameData && gameData->doubleCoins ? 2u : 1u;
 }

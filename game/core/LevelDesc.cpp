@@ -22,6 +22,7 @@ ENGINE_REFLECT(LevelDesc, engine::DataAsset, r) {
         .Field("GPAchievementID", &LevelDesc::GPAchievementID)
         .Field("iosAchievementID", &LevelDesc::iosAchievementID)
         .Field("nextLevel", &LevelDesc::nextLevel)
+        .Field("difficulityMissons", &LevelDesc::difficulityMissons)
         .Field("difficulitys", &LevelDesc::difficulitys)
         .Field("displayedLevelName", &LevelDesc::displayedLevelName)
         .Field("specialGameOverUI", &LevelDesc::specialGameOverUI)
@@ -31,6 +32,12 @@ ENGINE_REFLECT(LevelDesc, engine::DataAsset, r) {
         .Field("difficultyFactor3", &LevelDesc::difficultyFactor3)
         .Field("difficultyFactor4", &LevelDesc::difficultyFactor4)
         .Field("sequence", &LevelDesc::sequence);
+}
+
+const MissionDesc* LevelDesc::FindMission(int difficulty, std::string_view id) const {
+    if (difficulty < 0 || difficulty >= static_cast<int>(difficulityMissons.size()))
+        return nullptr;
+    return difficulityMissons[static_cast<std::size_t>(difficulty)].Find(id);
 }
 
 } // namespace Vexa

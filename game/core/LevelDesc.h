@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/data/DataAsset.h"
 #include "engine/render/Sprite.h"
+#include "game/missions/MissionDesc.h"
 
 namespace Vexa {
 
@@ -44,6 +45,9 @@ public:
     std::string iosAchievementID;
     // A win unlocks the first present entry.
     std::vector<engine::Ref<LevelDesc>> nextLevel;
+    // Missions by difficulty: the level map shows them, the end screen pays their first-time
+    // rewards.
+    std::vector<DifficulityMissionSlot> difficulityMissons;
     std::vector<engine::Ref<LevelDifficulity>> difficulitys;
     std::string displayedLevelName;
     // When set, no player is spawned at level start, and this is shown at the fighter's death
@@ -56,6 +60,10 @@ public:
     float difficultyFactor4 = 1;
     // Not read.
     int sequence = 0;
+
+    // The first mission named `id` among the missions of `difficulty`; null when there is none
+    // or the difficulty has no slot.
+    const MissionDesc* FindMission(int difficulty, std::string_view id) const;
 };
 
 } // namespace Vexa

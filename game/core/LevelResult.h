@@ -1,12 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "game/missions/MissionDesc.h"
 
 namespace Vexa {
 
 struct PlayerItem;
+
+// A first-time reward of a level task as the level's end paid it.
+struct MissionRewardPaid {
+    std::string task;
+    MissionDesc::MissionReward reward = MissionDesc::MissionReward::Gold;
+    std::uint32_t amount = 0;
+    // The coin effect that shows it: "MISSION_REWARD_GOLD_" or "MISSION_REWARD_DIAMOND_" + task.
+    std::string context;
+};
 
 // The result of the level being played; a new one at each level start.
 struct LevelResult {
@@ -23,6 +35,13 @@ struct LevelResult {
     // What the level's end (and its advert reward) added to the save.
     std::uint32_t goldEarned = 0;
     std::uint32_t diamondsEarned = 0;
+    // The first-time rewards of the tasks completed, once paid (they are paid once).
+    bool missionRewardsClaimed = false;
+    std::vector<MissionRewardPaid> missionRewardsPaid;
+    // Task bonuses the end screen has added to the base score so far, and the final score it
+    // showed once its count finished.
+    int taskBonusPaid = 0;
+    std::optional<int> finalScore;
 };
 
 } // namespace Vexa

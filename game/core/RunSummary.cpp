@@ -1,5 +1,8 @@
 #include "game/core/RunSummary.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/log/EnumNames.h"
 #include "engine/platform/Platform.h"
 
@@ -75,10 +78,18 @@ RunSummary RunSummary::Collect() {
     summary.resurrections = manager->resurrectionUsedCount();
     summary.won = manager->lastLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
-    // After the level's end the tasks it met have raised the multiplier and earned their bonus.
-    summary.score = LevelStatistics::FinalScore(
-        manager->GetLevelScoreMulti(level, manager->currentLevelDifficulty),
-        summary.won.has_value());
+    // After the level's end the tasks it met have raised the multiplier and earned their bonus;
+    // the bonuses the results page has added to the base score already are not counted twice.
+    const int multi = manager->GetLevelScoreMulti(level, manager->currentLevelDifficulty);
+    const std::int64_t paidTwice =
+        static_cast<std::int64_t>(manager->levelResult.taskBonusPaid) * multi;
+    summary.score = static_cast<int>(std::max<std::int64_t>(
+        LevelStatistics::FinalScore(multi, summary.won.has_value()) - paidTwice,
+        std::numeric_limits<int>::min()));
+    summary.finalScore = manager->levelResult.finalScore;
+    for (const MissionRewardPaid& paid : manager->levelResult.missionRewardsPaid)
+        summary.missionRewards.push_back(
+            {paid.task, std::string(engine::EnumName(paid.reward)), paid.amount});
     summary.combo = statistics.highestComboLevel;
     for (const LevelStatistics::TaskOutcome& outcome : LevelStatistics::Tasks())
         summary.tasks.emplace_back(outcome.task, outcome.met);

@@ -62,6 +62,15 @@ struct RunSummary {
     std::optional<std::vector<std::string>> dailyCompleted;
     // Resurrections used in the level.
     std::optional<int> resurrections;
+    // The final score the results page showed once its count finished.
+    std::optional<int> finalScore;
+    // The first-time task rewards the level's end paid: task, "Gold" or "Diamond", amount.
+    struct MissionReward {
+        std::string task;
+        std::string reward;
+        std::uint32_t amount = 0;
+    };
+    std::vector<MissionReward> missionRewards;
 
     // Read from the game manager, the level and its statistics as they are now.
     static RunSummary Collect();

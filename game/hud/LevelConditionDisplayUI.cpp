@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelDesc.h"
-#include "game/hud/MissionDesc.h"
+#include "game/missions/MissionDesc.h"
 #include "game/persistence/GameDataModel.h"
 
 namespace Vexa {

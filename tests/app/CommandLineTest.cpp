@@ -36,6 +36,7 @@ TEST(CommandLine, AcceptedOptions) {
     EXPECT_EQ(Parse({}).options->logLevel, engine::LogLevel::Warning) << "a quiet console";
     EXPECT_EQ(Parse({"--difficulty=0", "--level=level1"}).options->difficulty, 0);
     EXPECT_TRUE(Parse({"--autoplay"}).options->autoplay);
+    EXPECT_TRUE(Parse({"--exit-after-level"}).options->exitAfterLevel);
     EXPECT_DOUBLE_EQ(*Parse({"--seconds", "1e-3"}).options->seconds, 0.001);
     EXPECT_EQ(Parse({"--window-size", "1440x2560"}).options->windowSize, std::pair(1440, 2560));
 }

@@ -24,7 +24,7 @@
 #include "game/hud/HudCounters.h"
 #include "game/hud/InGameScoreDisplay.h"
 #include "game/hud/LevelConditionDisplayUI.h"
-#include "game/hud/MissionDesc.h"
+#include "game/missions/MissionDesc.h"
 #include "tests/game/GameFlowFixture.h"
 #include "tests/support/PortraitScreens.h"
 #include "tests/support/UiSystems.h"

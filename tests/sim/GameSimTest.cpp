@@ -179,7 +179,10 @@ TEST_F(GameSim, TheMenuStartsLevel1WhichHoldsAtItsCoreRunsToItsEndAndIsWonAndLef
     EXPECT_EQ(LevelInfo::Find(), nullptr);
     EXPECT_TRUE(tw.log().Contains("LevelInfo destroyed"));
     const nlohmann::json saved = Saved();
-    EXPECT_EQ(saved["gold"], stars);
+    // Leaving before the results page has counted still pays the first-time rewards of the
+    // tasks met: Level1's normal missions give 80 gold for the wingmen and 120 for the cores.
+    ASSERT_EQ(gm.levelResult.missionRewardsPaid.size(), 2u);
+    EXPECT_EQ(saved["gold"], stars + 200);
     EXPECT_EQ(saved["diamond"], 4);
     // No kill is counted in this run, so every enemy task stays open; the enemies' fire hits a
     // fighter that never dodges, so it is not untouched either.

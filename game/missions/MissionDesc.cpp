@@ -1,4 +1,4 @@
-#include "game/hud/MissionDesc.h"
+#include "game/missions/MissionDesc.h"
 
 #include "engine/data/Reflect.h"
 
@@ -16,6 +16,22 @@ ENGINE_REFLECT(MissionDesc, engine::DataAsset, r) {
         .Field("percent", &MissionDesc::percent)
         .Field("valueType", &MissionDesc::valueType)
         .Field("difficulityID", &MissionDesc::difficulityID);
+}
+
+} // namespace Vexa
+
+namespace Vexa {
+
+ENGINE_REFLECT_RECORD(DifficulityMissionSlot, r) {
+    r.Field("difficulityID", &DifficulityMissionSlot::difficulityID)
+        .Field("missions", &DifficulityMissionSlot::missions);
+}
+
+const MissionDesc* DifficulityMissionSlot::Find(std::string_view id) const {
+    for (const auto& mission : missions)
+        if (mission && mission->id == id)
+            return mission.get();
+    return nullptr;
 }
 
 } // namespace Vexa

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/core/ObjectMacros.h"
+#include "engine/core/Ref.h"
 #include "engine/data/DataAsset.h"
 #include "engine/log/EnumNames.h"
 #include "engine/render/Sprite.h"
@@ -31,6 +35,20 @@ public:
     float percent = 0;
     ValueType valueType = ValueType::vtQuantithy;
     std::string difficulityID;
+};
+
+// The missions of one difficulty of a level; a level keeps one slot per difficulty, indexed by
+// difficulty.
+//
+// JSON fields: "difficulityID", "missions".
+struct DifficulityMissionSlot {
+    ENGINE_RECORD(DifficulityMissionSlot)
+public:
+    std::string difficulityID;
+    std::vector<engine::Ref<MissionDesc>> missions;
+
+    // The first mission with that task name, or null.
+    const MissionDesc* Find(std::string_view id) const;
 };
 
 ENGINE_ENUM_NAMES(MissionDesc::MissionReward, Diamond, Gold);
