@@ -57,7 +57,7 @@ TEST(CommandLine, TheHelpNamesOnlyOptionsThatAreTaken) {
         const std::string error = Parse({option.c_str()}).error;
         EXPECT_EQ(error.find("unknown option"), std::string::npos) << option << ": " << error;
     }
-    EXPECT_EQ(named, 15) << "the help names each option once";
+    EXPECT_EQ(named, 16) << "the help names each option once";
 }
 
 TEST(CommandLine, RejectedArgumentsGiveOneLineErrors) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/GameObject.h"
@@ -44,9 +45,15 @@ struct Box {
     }
 };
 
+// The element's rectangle in screen pixels, through its canvas's camera when it has one.
 Box ScreenBox(const engine::Component& c) {
     const auto corners = c.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-    return {c.gameObject().name(), glm::vec2(corners[0]), glm::vec2(corners[2])};
+    const auto* canvas = c.gameObject().GetComponentInParent<engine::ui::Canvas>();
+    const engine::Camera* camera =
+        canvas && canvas->rootCanvas() ? canvas->rootCanvas()->eventCamera() : nullptr;
+    const glm::vec2 a = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
+    const glm::vec2 b = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
+    return {c.gameObject().name(), glm::min(a, b), glm::max(a, b)};
 }
 
 // Content that scrolls may lie outside the screen until it is scrolled to.
@@ -103,6 +110,7 @@ protected:
             if (local.width <= 0 || local.height <= 0)
                 continue;
             const float scale = box.width() / local.width;
+            ASSERT_GT(scale, 0.0f);
             if (text->wordWrap)
                 EXPECT_LE(preferred->y * scale, box.height() + 1.0f) << "the text spills below";
             else
