@@ -107,8 +107,10 @@ void ContactTracker::Remove(int index, std::vector<Event>& exits) {
 }
 
 void ContactTracker::Park(int index, std::vector<Event>& exits) {
-    EndContacts(index, exits);
     Slot& s = slots_[static_cast<std::size_t>(index)];
+    if (s.contactHead != -1)
+        EndContacts(index, exits);
+    s.moved = false;
     if (!s.parked) {
         s.parked = true;
         ++parkedCount_;
