@@ -27,10 +27,19 @@ void World::OnActiveChanged(GameObject& object) {
     const GameObject* parent = object.parent_;
     const bool parentActive = parent ? parent->activeInHierarchy_ : object.scene() != nullptr;
     const bool shouldBeActive = object.activeSelf_ && parentActive && !object.destroying_;
-    if (shouldBeActive && !object.activeInHierarchy_)
-        ActivateTree(object);
-    else if (!shouldBeActive && object.activeInHierarchy_)
-        DeactivateTree(object);
+    // The checks ActivateTree and DeactivateTree would make again hold here: a childless object
+    // (a pooled copy, switched all the time) goes straight to its own switch.
+    if (shouldBeActive && !object.activeInHierarchy_) {
+        if (object.children_.empty())
+            ActivateLeaf(object);
+        else
+            ActivateTree(object);
+    } else if (!shouldBeActive && object.activeInHierarchy_) {
+        if (object.children_.empty())
+            DeactivateLeaf(object);
+        else
+            DeactivateTree(object);
+    }
 }
 
 // The hot part of activation is inline below: pooled copies switch on and off all the time, so

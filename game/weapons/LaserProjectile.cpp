@@ -58,8 +58,6 @@ void LaserProjectile::OnPooled() {
 }
 
 void LaserProjectile::FindParts() {
-    if (!partsStamp_.Stale(gameObject()))
-        return;
     sprite_ = GetComponent<engine::SpriteRenderer>();
     box_ = GetComponent<engine::BoxCollider2D>();
     partsStamp_.Take(gameObject());
@@ -117,9 +115,12 @@ void LaserProjectile::ApplySize() {
     const glm::vec3 scale = t.lossyScale();
     const float scaleY = std::fabs(scale.y) > 1e-6f ? std::fabs(scale.y) : 1.0f;
     length = glm::length(tip - origin) / scaleY;
+    // Set only when they change: each set has the physics rebuild the box's shape.
     if (auto* box = Box()) {
-        box->SetSize({width, length});
-        box->SetOffset({0, length * 0.5f});
+        if (const glm::vec2 size{width, length}; box->size() != size)
+            box->SetSize(size);
+        if (const glm::vec2 offset{0, length * 0.5f}; box->offset() != offset)
+            box->SetOffset(offset);
     }
 }
 

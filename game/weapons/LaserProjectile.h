@@ -53,11 +53,13 @@ private:
     // and every step set both.
     void FindParts();
     engine::SpriteRenderer* Sprite() {
-        FindParts();
+        if (partsStamp_.Stale(gameObject()))
+            FindParts();
         return sprite_;
     }
     engine::BoxCollider2D* Box() {
-        FindParts();
+        if (partsStamp_.Stale(gameObject()))
+            FindParts();
         return box_;
     }
 
