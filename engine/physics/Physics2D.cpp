@@ -65,6 +65,11 @@ bool NearPose(const b2Transform& a, const b2Transform& b) {
            std::abs(a.q.c - b.q.c) <= kTolerance && std::abs(a.q.s - b.q.s) <= kTolerance;
 }
 
+// isActiveAndEnabled without its two calls.
+bool ActiveAndEnabled(const Collider2D& c) {
+    return c.gameObject().activeInHierarchy() && c.enabled() && !c.isPendingDestroy();
+}
+
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
 }
@@ -279,6 +284,9 @@ const std::vector<Collider2D*>& Physics2D::CollidersOf(Rigidbody2D& rb) {
     if (rb.ownCollidersStamp_.Stale(o)) {
         rb.ownColliders_.clear();
         CollectColliders(o, rb.ownColliders_);
+        const TypeInfo& body = Rigidbody2D::StaticType();
+        rb.soleBody_ = std::count_if(o.components().begin(), o.components().end(),
+                                     [&](const auto& c) { return &c->type() == &body; }) == 1;
         rb.ownCollidersStamp_.Take(o);
     }
     return rb.ownColliders_;
@@ -290,11 +298,15 @@ void Physics2D::ReattachColliders(Rigidbody2D& rb) {
         if (c->physics_ != this)
             continue;
         // Going down with the object whose body left: it parks, as it would by itself next.
-        if (!c->isActiveAndEnabled()) {
+        if (!ActiveAndEnabled(*c)) {
             ParkQuietly(*c);
             continue;
         }
-        Rigidbody2D* body = FindBody(*c);
+        // On a childless object with one body, that body is the nearest one while it is live.
+        Rigidbody2D* body =
+            rb.physics_ == this && rb.soleBody_ && rb.gameObject().children().empty()
+                ? &rb
+                : FindBody(*c);
         if (body != c->body_)
             Rebind(*c, body);
     }
@@ -423,9 +435,10 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
         // Set up as a new one would be: settings read again, no force left over (parking put it
         // to sleep, which clears them), placed where its object is at the next step.
         const b2BodyType type = ToB2(rb.bodyType_);
-        massKept = body->GetType() == type && rb.massApplied_ == rb.mass_ &&
-                   body->GetFixtureList() == nullptr;
-        body->SetType(type);
+        const bool typeKept = body->GetType() == type;
+        massKept = typeKept && rb.massApplied_ == rb.mass_ && body->GetFixtureList() == nullptr;
+        if (!typeKept)
+            body->SetType(type);
         rb.poseStale_ = true;
         body->SetLinearDamping(rb.drag_);
         body->SetAngularDamping(rb.angularDrag_);

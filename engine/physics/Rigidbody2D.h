@@ -118,6 +118,7 @@ private:
     // same, so switching on does not search them again.
     std::vector<Collider2D*> ownColliders_;
     ComponentsStamp ownCollidersStamp_;
+    bool soleBody_ = false; // the only Rigidbody2D of its object (as ownColliders_ was found)
 };
 
 } // namespace engine
