@@ -49,7 +49,8 @@ int ContactTracker::Add(Collider2D& collider, const Rigidbody2D* body) {
     return index;
 }
 
-void ContactTracker::Bind(int index, const Rigidbody2D* body) {
+// Inline: every take of a pooled copy binds its colliders again.
+inline void ContactTracker::Bind(int index, const Rigidbody2D* body) {
     Slot& s = slots_[static_cast<std::size_t>(index)];
     s.body = body;
     s.isTrigger = s.collider->isTrigger();
@@ -150,7 +151,7 @@ void ContactTracker::RefilterAll() {
             MarkMoved(static_cast<int>(i));
 }
 
-void ContactTracker::MarkMoved(int index) {
+inline void ContactTracker::MarkMoved(int index) {
     slots_[static_cast<std::size_t>(index)].moved = true;
     if (!inMoveBuffer_[static_cast<std::size_t>(index)]) {
         inMoveBuffer_[static_cast<std::size_t>(index)] = 1;

@@ -196,7 +196,13 @@ void Physics2D::AddCollider(Collider2D& collider) {
         return;
     collider.physics_ = this;
     collider.home_ = this;
-    Rebind(collider, FindBody(collider));
+    Rigidbody2D* body = FindBody(collider);
+    // A parked trigger coming back without a body (a pooled shot) only has its slot tracked again.
+    if (!body && !collider.body_ && collider.slot_ >= 0 && collider.isTrigger() &&
+        tracker_.IsParked(collider.slot_))
+        tracker_.Unpark(collider.slot_, nullptr);
+    else
+        Rebind(collider, body);
     DeliverRemovedExits();
 }
 
