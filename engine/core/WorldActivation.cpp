@@ -27,10 +27,19 @@ void World::OnActiveChanged(GameObject& object) {
     const GameObject* parent = object.parent_;
     const bool parentActive = parent ? parent->activeInHierarchy_ : object.scene() != nullptr;
     const bool shouldBeActive = object.activeSelf_ && parentActive && !object.destroying_;
-    if (shouldBeActive && !object.activeInHierarchy_)
-        ActivateTree(object);
-    else if (!shouldBeActive && object.activeInHierarchy_)
-        DeactivateTree(object);
+    // The checks ActivateTree and DeactivateTree would make again hold here: a childless object
+    // (a pooled copy, switched all the time) goes straight to its own switch.
+    if (shouldBeActive && !object.activeInHierarchy_) {
+        if (object.children_.empty())
+            ActivateLeaf(object);
+        else
+            ActivateTree(object);
+    } else if (!shouldBeActive && object.activeInHierarchy_) {
+        if (object.children_.empty())
+            DeactivateLeaf(object);
+        else
+            DeactivateTree(object);
+    }
 }
 
 // The hot part of activation is inline below: pooled copies switch on and off all the time, so
@@ -65,7 +74,9 @@ inline void World::Revive(Behaviour& b) {
         RegisterUpdates(b);
 }
 
-void World::EnableComponent(Component& c) {
+// The two hooks every switch calls are virtual calls here, not calls through CallHook's member
+// pointer, and enabling is inline in ActivateComponent, its only caller.
+inline void World::EnableComponent(Component& c) {
     c.live_ = true;
     if (Behaviour* b = c.asBehaviour()) {
         if (b->started_)
@@ -73,8 +84,13 @@ void World::EnableComponent(Component& c) {
         else
             QueueStart(*b);
     }
-    if (c.hooks_ & kHookOnEnable)
-        CallHook(c, &Component::OnEnable, "OnEnable");
+    if (c.hooks_ & kHookOnEnable) {
+        try {
+            c.OnEnable();
+        } catch (...) {
+            ReportHookException(c, "OnEnable");
+        }
+    }
 }
 
 void World::DisableComponent(Component& c) {
@@ -82,8 +98,13 @@ void World::DisableComponent(Component& c) {
     c.live_ = false;
     if (Behaviour* b = c.asBehaviour(); b && b->liveRoutineCount() > 0)
         routines_.StopAll(b);
-    if (c.hooks_ & kHookOnDisable)
-        CallHook(c, &Component::OnDisable, "OnDisable");
+    if (c.hooks_ & kHookOnDisable) {
+        try {
+            c.OnDisable();
+        } catch (...) {
+            ReportHookException(c, "OnDisable");
+        }
+    }
 }
 
 void World::ActivateComponent(Component& c) {
@@ -223,14 +244,51 @@ template <class Go, class Visit> void WalkComponents(const GameObject& o, Go&& g
     }
 }
 
-// `quick` on each component of `o` after its transform; whether it left any (it needs a hook).
-template <class Quick> bool AnyLeft(const GameObject& o, Quick&& quick) {
-    bool left = false;
-    const std::size_t count = o.components().size();
-    for (std::size_t k = 1; k < count; ++k)
-        left |= !quick(*o.components()[k]);
-    return left;
-}
+// The components of one object that a quick switch left for their hooks, by index: a copy
+// usually has one to three. More than fit are walked for in full.
+class LeftComponents {
+public:
+    // `quick` on each component of `o` after its transform, noting those it leaves.
+    template <class Quick> LeftComponents(const GameObject& o, Quick&& quick) {
+        const std::size_t count = o.components().size();
+        for (std::size_t k = 1; k < count; ++k)
+            if (!quick(*o.components()[k]))
+                Note(k);
+    }
+    bool empty() const { return count_ == 0 && !overflow_; }
+
+    // `visit` on the noted components in order while `go()` holds; should a call change the
+    // component list, or more be left than were noted, every component is walked instead
+    // (`visit` passes over those already done).
+    template <class Go, class Visit> void ForEach(const GameObject& o, Go&& go, Visit&& visit) {
+        if (!overflow_) {
+            const std::uint32_t version = o.componentsVersion();
+            for (std::size_t i = 0; i < count_; ++i) {
+                if (!go())
+                    return;
+                visit(*o.components()[index_[i]]);
+                if (o.componentsVersion() != version)
+                    break;
+            }
+            if (o.componentsVersion() == version)
+                return;
+        }
+        WalkComponents(o, go, visit);
+    }
+
+private:
+    static constexpr std::size_t kMax = 8;
+    void Note(std::size_t k) {
+        if (count_ < kMax && k <= 0xffff)
+            index_[count_++] = static_cast<std::uint16_t>(k);
+        else
+            overflow_ = true;
+    }
+
+    std::uint16_t index_[kMax];
+    std::size_t count_ = 0;
+    bool overflow_ = false;
+};
 } // namespace
 
 // A single object needs no queue to have its flags and tags set before the first hook: first the
@@ -242,10 +300,11 @@ void World::ActivateLeaf(GameObject& o) {
         return;
     if (o.tagList_)
         AddToTagIndex(o);
-    if (!AnyLeft(o, [this](Component& c) { return QuickActivate(c); }))
+    LeftComponents left(o, [this](Component& c) { return QuickActivate(c); });
+    if (left.empty())
         return;
     // A hook may have switched the object off again or destroyed it.
-    WalkComponents(
+    left.ForEach(
         o, [&] { return o.activeInHierarchy_ && !o.pendingDestroy_; },
         [this](Component& c) { ActivateComponent(c); });
 }
@@ -255,9 +314,10 @@ void World::DeactivateLeaf(GameObject& o) {
     o.activeInHierarchy_ = false;
     if (o.inTagIndex_)
         RemoveFromTagIndex(o);
-    if (!AnyLeft(o, [this](Component& c) { return QuickDeactivate(c); }))
+    LeftComponents left(o, [this](Component& c) { return QuickDeactivate(c); });
+    if (left.empty())
         return;
-    WalkComponents(
+    left.ForEach(
         o, [&] { return !o.activeInHierarchy_; },
         [this](Component& c) {
             if (c.live_)

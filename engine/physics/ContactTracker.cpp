@@ -49,7 +49,8 @@ int ContactTracker::Add(Collider2D& collider, const Rigidbody2D* body) {
     return index;
 }
 
-void ContactTracker::Bind(int index, const Rigidbody2D* body) {
+// Inline: every take of a pooled copy binds its colliders again.
+inline void ContactTracker::Bind(int index, const Rigidbody2D* body) {
     Slot& s = slots_[static_cast<std::size_t>(index)];
     s.body = body;
     s.isTrigger = s.collider->isTrigger();
@@ -107,8 +108,10 @@ void ContactTracker::Remove(int index, std::vector<Event>& exits) {
 }
 
 void ContactTracker::Park(int index, std::vector<Event>& exits) {
-    EndContacts(index, exits);
     Slot& s = slots_[static_cast<std::size_t>(index)];
+    if (s.contactHead != -1)
+        EndContacts(index, exits);
+    s.moved = false;
     if (!s.parked) {
         s.parked = true;
         ++parkedCount_;
@@ -148,7 +151,7 @@ void ContactTracker::RefilterAll() {
             MarkMoved(static_cast<int>(i));
 }
 
-void ContactTracker::MarkMoved(int index) {
+inline void ContactTracker::MarkMoved(int index) {
     slots_[static_cast<std::size_t>(index)].moved = true;
     if (!inMoveBuffer_[static_cast<std::size_t>(index)]) {
         inMoveBuffer_[static_cast<std::size_t>(index)] = 1;

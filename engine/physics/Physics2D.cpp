@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -49,9 +50,10 @@ bool SamePose(const b2Transform& a, const b2Transform& b) {
 // still let go of them). Runs twice per take of a pooled copy with a body: a type-record compare
 // per component, not a dynamic_cast through each component's class hierarchy.
 void CollectColliders(const GameObject& root, std::vector<Collider2D*>& out) {
+    const TypeInfo& wanted = Collider2D::StaticType();
     for (const auto& component : root.components())
-        if (auto* c = ComponentCast<Collider2D>(component.get()))
-            out.push_back(c);
+        if (component->type().IsA(wanted))
+            out.push_back(static_cast<Collider2D*>(component.get()));
     for (const auto& child : root.children())
         CollectColliders(*child, out);
 }
@@ -61,6 +63,11 @@ bool NearPose(const b2Transform& a, const b2Transform& b) {
     constexpr float kTolerance = 1e-5f;
     return std::abs(a.p.x - b.p.x) <= kTolerance && std::abs(a.p.y - b.p.y) <= kTolerance &&
            std::abs(a.q.c - b.q.c) <= kTolerance && std::abs(a.q.s - b.q.s) <= kTolerance;
+}
+
+// isActiveAndEnabled without its two calls.
+bool ActiveAndEnabled(const Collider2D& c) {
+    return c.gameObject().activeInHierarchy() && c.enabled() && !c.isPendingDestroy();
 }
 
 Collider2D* ColliderOf(b2Fixture* fixture) {
@@ -172,10 +179,15 @@ void Physics2D::SyncLayerMasks() {
 Rigidbody2D* Physics2D::SearchBody(const Collider2D& collider) const {
     // Every collider that becomes active asks (a pooled copy on each take): a type-record
     // compare per component, not a failing dynamic_cast through the whole class hierarchy.
+    // The type record once, not per component (its getter guards a static).
+    const TypeInfo& wanted = Rigidbody2D::StaticType();
     for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
         for (const auto& component : o->components())
-            if (auto* rb = ComponentCast<Rigidbody2D>(component.get()); rb && rb->physics_ == this)
-                return rb;
+            if (&component->type() == &wanted) {
+                auto* rb = static_cast<Rigidbody2D*>(component.get());
+                if (rb->physics_ == this)
+                    return rb;
+            }
     return nullptr;
 }
 
@@ -184,19 +196,38 @@ void Physics2D::AddCollider(Collider2D& collider) {
         return;
     collider.physics_ = this;
     collider.home_ = this;
-    Rebind(collider, FindBody(collider));
+    Rigidbody2D* body = FindBody(collider);
+    // A parked trigger coming back without a body (a pooled shot) only has its slot tracked again.
+    if (!body && !collider.body_ && collider.slot_ >= 0 && collider.isTrigger() &&
+        tracker_.IsParked(collider.slot_))
+        tracker_.Unpark(collider.slot_, nullptr);
+    else
+        Rebind(collider, body);
     DeliverRemovedExits();
 }
 
 void Physics2D::ParkCollider(Collider2D& c) {
     if (c.physics_ != this)
         return;
+    ParkQuietly(c);
+    DeliverRemovedExits();
+}
+
+void Physics2D::ParkQuietly(Collider2D& c) {
     if (c.slot_ >= 0)
         tracker_.Park(c.slot_, removedExits_);
-    DestroyFixtures(c);
+    if (c.solidIndex_ >= 0)
+        DestroyFixtures(c);
     c.physics_ = nullptr;
-    c.body_ = nullptr;
-    DeliverRemovedExits();
+    SetBodyOf(c, nullptr);
+}
+
+void Physics2D::SetBodyOf(Collider2D& c, Rigidbody2D* body) {
+    if (c.body_)
+        --c.body_->boundColliders_;
+    c.body_ = body;
+    if (body)
+        ++body->boundColliders_;
 }
 
 void Physics2D::ReleaseParked(Collider2D& c) {
@@ -225,12 +256,13 @@ void Physics2D::Detach(Collider2D& c) {
     c.slot_ = -1;
     DestroyFixtures(c);
     c.physics_ = nullptr;
-    c.body_ = nullptr;
+    SetBodyOf(c, nullptr);
 }
 
 void Physics2D::Rebind(Collider2D& c, Rigidbody2D* body) {
-    DestroyFixtures(c);
-    c.body_ = body;
+    if (c.solidIndex_ >= 0)
+        DestroyFixtures(c);
+    SetBodyOf(c, body);
     const bool simulated = !body || body->simulated_;
     if (!simulated) {
         if (c.slot_ >= 0)
@@ -248,22 +280,50 @@ void Physics2D::Rebind(Collider2D& c, Rigidbody2D* body) {
         CreateFixtures(c);
 }
 
-void Physics2D::ReattachColliders(GameObject& root) {
-    reattachScratch_.clear();
-    CollectColliders(root, reattachScratch_);
-    for (Collider2D* c : reattachScratch_) {
+const std::vector<Collider2D*>& Physics2D::CollidersOf(Rigidbody2D& rb) {
+    const GameObject& o = rb.gameObject();
+    if (!o.children().empty()) {
+        reattachScratch_.clear();
+        CollectColliders(o, reattachScratch_);
+        return reattachScratch_;
+    }
+    if (rb.ownCollidersStamp_.Stale(o)) {
+        rb.ownColliders_.clear();
+        CollectColliders(o, rb.ownColliders_);
+        const TypeInfo& body = Rigidbody2D::StaticType();
+        rb.soleBody_ = std::count_if(o.components().begin(), o.components().end(),
+                                     [&](const auto& c) { return &c->type() == &body; }) == 1;
+        rb.ownCollidersStamp_.Take(o);
+    }
+    return rb.ownColliders_;
+}
+
+void Physics2D::ReattachColliders(Rigidbody2D& rb) {
+    // Neither parking nor rebinding calls out (exits wait in removedExits_), so the list holds.
+    for (Collider2D* c : CollidersOf(rb)) {
         if (c->physics_ != this)
             continue;
-        // Going down with the object whose body left: it is about to be removed anyway.
-        if (!c->isActiveAndEnabled()) {
-            Detach(*c);
+        // Going down with the object whose body left: it parks, as it would by itself next.
+        if (!ActiveAndEnabled(*c)) {
+            ParkQuietly(*c);
             continue;
         }
-        Rigidbody2D* body = FindBody(*c);
+        // On a childless object with one body, that body is the nearest one while it is live.
+        Rigidbody2D* body =
+            rb.physics_ == this && rb.soleBody_ && rb.gameObject().children().empty()
+                ? &rb
+                : FindBody(*c);
         if (body != c->body_)
             Rebind(*c, body);
     }
-    reattachScratch_.clear();
+}
+
+void Physics2D::ReleaseStrayColliders(Rigidbody2D& rb) {
+    std::vector<Collider2D*> colliders;
+    world_.FindObjectsOfType(colliders);
+    for (Collider2D* c : colliders)
+        if (c->physics_ == this && c->body_ == &rb)
+            Rebind(*c, FindBody(*c));
 }
 
 void Physics2D::OnShapeChanged(Collider2D& c) {
@@ -376,13 +436,16 @@ void Physics2D::DestroyFixtures(Collider2D& c) {
 void Physics2D::AddBody(Rigidbody2D& rb) {
     if (rb.physics_)
         return;
-    const b2Transform pose = WorldPose(rb.transform());
-    const float angle = pose.q.GetAngle();
+    bool massKept = false;
     if (b2Body* body = TakeParkedBody(rb)) {
-        // Set up as a new one would be: placed where its object is, settings read again, no
-        // force left over (parking put it to sleep, which clears them).
-        body->SetType(ToB2(rb.bodyType_));
-        body->SetTransform(pose.p, angle);
+        // Set up as a new one would be: settings read again, no force left over (parking put it
+        // to sleep, which clears them), placed where its object is at the next step.
+        const b2BodyType type = ToB2(rb.bodyType_);
+        const bool typeKept = body->GetType() == type;
+        massKept = typeKept && rb.massApplied_ == rb.mass_ && body->GetFixtureList() == nullptr;
+        if (!typeKept)
+            body->SetType(type);
+        rb.poseStale_ = true;
         body->SetLinearDamping(rb.drag_);
         body->SetAngularDamping(rb.angularDrag_);
         body->SetGravityScale(rb.gravityScale_);
@@ -393,6 +456,8 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
         body->SetEnabled(rb.simulated_);
         rb.body_ = body;
     } else {
+        const b2Transform pose = WorldPose(rb.transform());
+        const float angle = pose.q.GetAngle();
         b2BodyDef def;
         def.type = ToB2(rb.bodyType_);
         def.position = pose.p;
@@ -406,16 +471,18 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
         def.enabled = rb.simulated_;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
         rb.body_ = box2d_->CreateBody(&def);
+        rb.poseStale_ = false;
+        rb.writtenPosition_ = ToGlm(pose.p);
+        rb.writtenAngle_ = angle;
     }
     rb.physics_ = this;
     rb.home_ = this;
     rb.index_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&rb);
-    rb.writtenPosition_ = ToGlm(pose.p);
-    rb.writtenAngle_ = angle;
     rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
-    ApplyMass(rb);
-    ReattachColliders(rb.gameObject());
+    if (!massKept)
+        ApplyMass(rb);
+    ReattachColliders(rb);
     DeliverRemovedExits();
 }
 
@@ -433,7 +500,11 @@ void Physics2D::Unlist(Rigidbody2D& rb) {
     rb.angularVelocity_ = glm::degrees(body->GetAngularVelocity());
     rb.physics_ = nullptr;
     Unlink(bodies_, rb);
-    ReattachColliders(rb.gameObject());
+    if (rb.boundColliders_ == 0)
+        return;
+    ReattachColliders(rb);
+    if (rb.boundColliders_ > 0)
+        ReleaseStrayColliders(rb);
 }
 
 void Physics2D::RemoveBody(Rigidbody2D& rb, bool report) {
@@ -491,6 +562,7 @@ void Physics2D::ReleaseParkedBody(Rigidbody2D& rb) {
 
 void Physics2D::ApplyMass(Rigidbody2D& rb) {
     b2Body* body = rb.body_;
+    rb.massApplied_ = std::numeric_limits<float>::quiet_NaN();
     if (body->GetType() != b2_dynamicBody)
         return;
     // The fixtures give the centre and the inertia's shape; `mass` gives the amount.
@@ -514,6 +586,7 @@ void Physics2D::ApplyMass(Rigidbody2D& rb) {
     } else {
         data.center.SetZero();
         data.I = mass * kDefaultInertiaPerMass;
+        rb.massApplied_ = rb.mass_;
     }
     body->SetMassData(&data);
 }
@@ -534,12 +607,9 @@ void Physics2D::OnBodyTypeChanged(Rigidbody2D& rb) {
 
 void Physics2D::OnSimulatedChanged(Rigidbody2D& rb) {
     rb.body_->SetEnabled(rb.simulated_);
-    reattachScratch_.clear();
-    CollectColliders(rb.gameObject(), reattachScratch_);
-    for (Collider2D* c : reattachScratch_)
+    for (Collider2D* c : CollidersOf(rb))
         if (c->physics_ == this && c->body_ == &rb)
             Rebind(*c, &rb);
-    reattachScratch_.clear();
     DeliverRemovedExits();
 }
 
@@ -550,11 +620,17 @@ void Physics2D::SyncTransforms(World& world) {
     const float dt = static_cast<float>(world.time().fixedDeltaTime);
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
-        if (rb->transform().hasChanged) {
+        if (rb->poseStale_ || rb->transform().hasChanged) {
             const b2Transform pose = WorldPose(rb->transform());
-            if (!SamePose(pose, body->GetTransform())) {
-                body->SetTransform(pose.p, pose.q.GetAngle());
+            const float angle = pose.q.GetAngle();
+            if (rb->poseStale_ || !SamePose(pose, body->GetTransform())) {
+                body->SetTransform(pose.p, angle);
                 body->SetAwake(true);
+            }
+            if (rb->poseStale_) {
+                rb->poseStale_ = false;
+                rb->writtenPosition_ = ToGlm(pose.p);
+                rb->writtenAngle_ = angle;
             }
         }
         if (!rb->hasMovePosition_ && !rb->hasMoveRotation_)

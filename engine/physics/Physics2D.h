@@ -125,6 +125,10 @@ private:
     void ReleaseParked(Collider2D& collider);
     // Takes the collider out without reporting; its exits wait in removedExits_.
     void Detach(Collider2D& collider);
+    // As ParkCollider, but its exits wait in removedExits_.
+    void ParkQuietly(Collider2D& collider);
+    // Every change of a collider's body goes through here, so each body counts its colliders.
+    static void SetBodyOf(Collider2D& collider, Rigidbody2D* body);
     void OnShapeChanged(Collider2D& collider);
     void OnTriggerChanged(Collider2D& collider);
     void AddBody(Rigidbody2D& body);
@@ -144,8 +148,13 @@ private:
     static void Unlink(std::vector<Rigidbody2D*>& list, Rigidbody2D& body);
     void OnLayerChanged(GameObject& object);
     void SyncLayerMasks();
-    // Gives the colliders at and below `root` their nearest live body again.
-    void ReattachColliders(GameObject& root);
+    // Gives the colliders at and below the body's object their nearest live body again.
+    void ReattachColliders(Rigidbody2D& body);
+    // The colliders at and below the body's object (see Rigidbody2D::ownColliders_).
+    const std::vector<Collider2D*>& CollidersOf(Rigidbody2D& body);
+    // Colliders still hung on a leaving body that are no longer below it (moved away since
+    // they were hung): found among all and given their nearest body.
+    void ReleaseStrayColliders(Rigidbody2D& body);
     // Hangs `collider` on `body` (null: standalone), keeping its contacts where it can.
     void Rebind(Collider2D& collider, Rigidbody2D* body);
     // Inline checks first: a pooled copy's collider asks both at every take and give back, and

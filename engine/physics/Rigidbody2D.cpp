@@ -109,13 +109,13 @@ void Rigidbody2D::SetSimulated(bool simulated) {
 }
 
 glm::vec2 Rigidbody2D::position() const {
-    if (body_)
+    if (body_ && !poseStale_)
         return ToGlm(body_->GetPosition());
     return glm::vec2(transform().position());
 }
 
 float Rigidbody2D::rotation() const {
-    if (body_)
+    if (body_ && !poseStale_)
         return glm::degrees(body_->GetAngle());
     return transform().eulerZ();
 }

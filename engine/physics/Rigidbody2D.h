@@ -1,14 +1,19 @@
 #pragma once
 
+#include <limits>
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentsStamp.h"
 #include "engine/log/EnumNames.h"
 
 class b2Body;
 
 namespace engine {
 
+class Collider2D;
 class Physics2D;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
@@ -100,6 +105,20 @@ private:
     // The pose last written to the transform, so an unmoved body leaves it untouched.
     glm::vec2 writtenPosition_{0, 0};
     float writtenAngle_ = 0;
+    // Switched on again, the body keeps its parked pose until the next step places it (or its
+    // pose is asked for): a pooled copy is placed right after its take anyway.
+    bool poseStale_ = false;
+    // The mass given to the Box2D body while it had no fixtures (NaN: none since its type or
+    // fixtures changed), so a parked body switched on again skips setting the same mass.
+    float massApplied_ = std::numeric_limits<float>::quiet_NaN();
+    // Colliders hung on this body; none (the usual case at a give back, the colliders having
+    // parked first) lets the body leave without looking for colliders to hand on.
+    int boundColliders_ = 0;
+    // The colliders of a childless object (a pooled copy), kept while its components stay the
+    // same, so switching on does not search them again.
+    std::vector<Collider2D*> ownColliders_;
+    ComponentsStamp ownCollidersStamp_;
+    bool soleBody_ = false; // the only Rigidbody2D of its object (as ownColliders_ was found)
 };
 
 } // namespace engine

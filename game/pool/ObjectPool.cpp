@@ -145,7 +145,7 @@ void ObjectPool::Unpool(engine::GameObject& obj, CopyRecord* record) {
     obj.SetActive(true);
     if (!record || cleared_)
         record = &RecordOf(obj);
-    Notify(obj, *record, &IPoolAware::OnUnpooled);
+    Notify<Callback::OnUnpooled>(obj, *record);
 }
 
 void ObjectPool::ReturnObjectToPool(engine::GameObject* obj) {
@@ -161,7 +161,8 @@ void ObjectPool::ReturnObjectToPool(engine::GameObject* obj) {
         engine::Log::Error("object already pooled");
         return;
     }
-    obj->transform().SetParent(nullptr);
+    if (obj->parent())
+        obj->transform().SetParent(nullptr);
     obj->SetActive(false);
     if (cleared_) {
         // Cleared by one of its own hooks just now.
@@ -171,7 +172,7 @@ void ObjectPool::ReturnObjectToPool(engine::GameObject* obj) {
     // `record` still stands: only a clear erases the records of live copies.
     pooledObjects.Enqueue(obj);
     record.queued = true;
-    Notify(*obj, record, &IPoolAware::OnPooled);
+    Notify<Callback::OnPooled>(*obj, record);
 }
 
 void ObjectPool::Clear() {
@@ -226,8 +227,8 @@ const std::vector<ObjectPool::Listener>& ObjectPool::FindListeners(const engine:
     return record.listeners;
 }
 
-void ObjectPool::Notify(engine::GameObject& obj, CopyRecord& record,
-                        void (IPoolAware::*callback)()) {
+template <ObjectPool::Callback callback>
+void ObjectPool::Notify(engine::GameObject& obj, CopyRecord& record) {
     const std::vector<Listener>& current = CurrentListeners(obj, record);
     // The calls go over a copy of the list: a callback may give this very object back, which
     // rebuilds it. A copy usually has a listener or two, copied on the stack.
@@ -236,20 +237,34 @@ void ObjectPool::Notify(engine::GameObject& obj, CopyRecord& record,
             // An earlier callback may have removed a later listener.
             const auto* component = static_cast<const engine::Component*>(
                 engine::ObjectTable::Resolve(listener.component));
-            if (component && !component->isPendingDestroy())
-                (listener.target->*callback)();
+            if (!component || component->isPendingDestroy())
+                continue;
+            if constexpr (callback == Callback::OnPooled)
+                listener.target->OnPooled();
+            else
+                listener.target->OnUnpooled();
         }
     };
-    if (current.empty())
+    // Copied a fixed number at a time: a copy of a size known only at run time is a call.
+    std::array<Listener, kStackListeners> few;
+    switch (current.size()) {
+    case 0:
         return;
-    if (current.size() == 1) {
-        const Listener only = current.front();
-        call(std::span<const Listener>(&only, 1));
+    case 1:
+        few[0] = current[0];
+        call(std::span<const Listener>(few.data(), 1));
         return;
+    case 2:
+        few[0] = current[0];
+        few[1] = current[1];
+        call(std::span<const Listener>(few.data(), 2));
+        return;
+    default:
+        break;
     }
     if (current.size() <= kStackListeners) {
-        std::array<Listener, kStackListeners> few;
-        std::copy(current.begin(), current.end(), few.begin());
+        for (std::size_t i = 0; i < kStackListeners; ++i)
+            few[i] = i < current.size() ? current[i] : Listener{};
         call(std::span<const Listener>(few.data(), current.size()));
         return;
     }

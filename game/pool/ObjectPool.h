@@ -136,7 +136,9 @@ private:
     engine::GameObject* DoGetObjectFromPool(CopyRecord** record = nullptr);
     void Unpool(engine::GameObject& obj, CopyRecord* record);
     // Calls OnPooled or OnUnpooled on the IPoolAware components of `obj`.
-    void Notify(engine::GameObject& obj, CopyRecord& record, void (IPoolAware::*callback)());
+    // (A template on the callback: a direct virtual call, not one through a member pointer.)
+    enum class Callback { OnPooled, OnUnpooled };
+    template <Callback callback> void Notify(engine::GameObject& obj, CopyRecord& record);
     // The listeners of `obj` in component order, rebuilt when its root's components changed.
     const std::vector<Listener>& CurrentListeners(const engine::GameObject& obj,
                                                   CopyRecord& record) {

@@ -29,24 +29,38 @@ float LastKeyTime(const engine::AnimationCurve& curve) {
     return curve.length() > 0 ? curve.keys().back().time : 0.0f;
 }
 
+// Makes `value` the constant `constant`, as assigning a constant value would, without making
+// and registering a temporary value at every take and give back.
+void SetConstant(FzFloatExprValue& value, float constant) {
+    value.useSimpleValue = true;
+    value.simpleValue = constant;
+    value.Invalidate();
+}
+
 } // namespace
 
 void LaserProjectile::OnUnpooled() {
     ProjectileBase::OnUnpooled();
     length = maxLength;
     width = maxWidth;
-    if (auto* sprite = GetComponent<engine::SpriteRenderer>())
+    if (auto* sprite = Sprite())
         sprite->color = engine::Color::white;
     SetColliderOn(true);
     oldLifeSpan_ = lifeSpan.Eval(&gameObject());
     if (fadeoutCurve.length() > 0)
-        lifeSpan = FzFloatExprValue(oldLifeSpan_ + LastKeyTime(fadeoutCurve));
+        SetConstant(lifeSpan, oldLifeSpan_ + LastKeyTime(fadeoutCurve));
     ApplySize();
 }
 
 void LaserProjectile::OnPooled() {
     ProjectileBase::OnPooled();
-    lifeSpan = FzFloatExprValue(oldLifeSpan_);
+    SetConstant(lifeSpan, oldLifeSpan_);
+}
+
+void LaserProjectile::FindParts() {
+    sprite_ = GetComponent<engine::SpriteRenderer>();
+    box_ = GetComponent<engine::BoxCollider2D>();
+    partsStamp_.Take(gameObject());
 }
 
 float LaserProjectile::FadeTime(const engine::AnimationCurve& curve) const {
@@ -55,7 +69,7 @@ float LaserProjectile::FadeTime(const engine::AnimationCurve& curve) const {
 }
 
 void LaserProjectile::SetColliderOn(bool on) {
-    if (auto* box = GetComponent<engine::BoxCollider2D>())
+    if (auto* box = Box())
         box->SetEnabled(on);
 }
 
@@ -71,7 +85,7 @@ void LaserProjectile::FixedUpdate() {
     if (const float T = LastKeyTime(fadeoutCurve); fadeoutCurve.length() > 0 && T > 0) {
         if (const float u = FadeTime(fadeoutCurve) / T; u >= 0) {
             SetColliderOn(false);
-            if (auto* sprite = GetComponent<engine::SpriteRenderer>())
+            if (auto* sprite = Sprite())
                 sprite->color = engine::Color(1, 1, 1, fadeoutCurve.Evaluate(u));
         }
     }
@@ -85,7 +99,7 @@ void LaserProjectile::FixedUpdate() {
 }
 
 void LaserProjectile::ApplySize() {
-    if (auto* sprite = GetComponent<engine::SpriteRenderer>())
+    if (auto* sprite = Sprite())
         sprite->size = {width, length};
     const engine::Transform& t = transform();
     const glm::vec3 origin = t.position();
@@ -101,9 +115,12 @@ void LaserProjectile::ApplySize() {
     const glm::vec3 scale = t.lossyScale();
     const float scaleY = std::fabs(scale.y) > 1e-6f ? std::fabs(scale.y) : 1.0f;
     length = glm::length(tip - origin) / scaleY;
-    if (auto* box = GetComponent<engine::BoxCollider2D>()) {
-        box->SetSize({width, length});
-        box->SetOffset({0, length * 0.5f});
+    // Set only when they change: each set has the physics rebuild the box's shape.
+    if (auto* box = Box()) {
+        if (const glm::vec2 size{width, length}; box->size() != size)
+            box->SetSize(size);
+        if (const glm::vec2 offset{0, length * 0.5f}; box->offset() != offset)
+            box->SetOffset(offset);
     }
 }
 

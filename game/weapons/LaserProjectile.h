@@ -3,8 +3,14 @@
 #include <cstdint>
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/core/ComponentsStamp.h"
 #include "engine/log/EnumNames.h"
 #include "game/weapons/ProjectileBase.h"
+
+namespace engine {
+class BoxCollider2D;
+class SpriteRenderer;
+} // namespace engine
 
 namespace Vexa {
 
@@ -43,8 +49,24 @@ protected:
 private:
     void ApplySize();
     void SetColliderOn(bool on);
+    // The object's sprite and box, looked up again only when its components change: every take
+    // and every step set both.
+    void FindParts();
+    engine::SpriteRenderer* Sprite() {
+        if (partsStamp_.Stale(gameObject()))
+            FindParts();
+        return sprite_;
+    }
+    engine::BoxCollider2D* Box() {
+        if (partsStamp_.Stale(gameObject()))
+            FindParts();
+        return box_;
+    }
 
     float oldLifeSpan_ = 0;
+    engine::SpriteRenderer* sprite_ = nullptr;
+    engine::BoxCollider2D* box_ = nullptr;
+    engine::ComponentsStamp partsStamp_;
 };
 
 ENGINE_ENUM_NAMES(LaserProjectile::PenetrateType, Instante, Growing, Blocked);

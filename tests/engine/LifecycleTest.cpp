@@ -421,6 +421,59 @@ TEST_F(Lifecycle, AHookThatDestroysAPartOfTheSwitchedTreeAtOnce) {
     EXPECT_EQ(copy->transform().childCount(), 0);
 }
 
+// A childless object (a pooled copy) is switched without the tree walk: each of its parts still
+// hears OnEnable and OnDisable once, however many have hooks and whatever a hook does to the
+// component list at once.
+TEST_F(Lifecycle, EachPartOfAChildlessObjectIsSwitchedOnceWhateverItsHooksDo) {
+    enum class Act { Nothing, DestroyTheNext, AddOne };
+    struct Case {
+        const char* name;
+        int probes;
+        Act act; // done by the second probe in its OnEnable
+    };
+    const Case cases[] = {
+        {"three", 3, Act::Nothing},
+        {"more than are noted", 12, Act::Nothing},
+        {"destroys the next", 3, Act::DestroyTheNext},
+        {"adds one", 3, Act::AddOne},
+        {"adds one, many", 12, Act::AddOne},
+    };
+    const auto count = [](const Lines& lines, const std::string& line) {
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* o = tw->CreateGameObject("O");
+        std::vector<LifeProbe*> probes;
+        for (int i = 0; i < c.probes; ++i)
+            probes.push_back(o->AddComponent<LifeProbe>());
+        tw.Step();
+        o->SetActive(false);
+        bool acted = false;
+        probes[1]->action = [&](LifeProbe&, std::string_view hook) {
+            if (hook != "OnEnable" || acted)
+                return;
+            acted = true;
+            if (c.act == Act::DestroyTheNext)
+                tw->DestroyImmediate(probes[2]);
+            else if (c.act == Act::AddOne)
+                o->AddComponent<LifeProbe>();
+        };
+        TakeJournal();
+        o->SetActive(true);
+        const Lines on = TakeJournal();
+        std::vector<LifeProbe*> now;
+        o->GetComponents(now);
+        EXPECT_EQ(count(on, "O.OnEnable"), static_cast<long>(now.size()));
+        for (const LifeProbe* probe : now)
+            EXPECT_TRUE(probe->isLive());
+        o->SetActive(false);
+        EXPECT_EQ(count(TakeJournal(), "O.OnDisable"), static_cast<long>(now.size()));
+        tw->DestroyImmediate(o);
+        TakeJournal();
+    }
+}
+
 TEST_F(Lifecycle, PrivatelyOverriddenActivationHooksAreCalledInSubclassesToo) {
     GameObject* o = tw->CreateGameObject("O");
     o->AddComponent<BehindPrivateHooks>();

@@ -245,6 +245,43 @@ TEST_F(PhysicsBodyTest, SettingsChangedWhileSwitchedOffApplyWhenBackOn) {
     }
 }
 
+// A pooled copy is switched on first and placed after: its body starts where it is put, and a mass
+// set while it was off holds (a parked body keeps its mass only while the mass stays the same).
+TEST_F(PhysicsBodyTest, BodySwitchedOnThenPlacedStartsThereWithItsCurrentMass) {
+    for (const float mass : {1.0f, 4.0f, 1.0f}) {
+        SCOPED_TRACE(mass);
+        // The collider first, as on the game's pickups: it goes live before the body.
+        GameObject* o = world->CreateGameObject("Coin");
+        o->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
+        auto* rb = o->AddComponent<Rigidbody2D>();
+        world.Step();
+        o->SetActive(false);
+        rb->SetMass(mass);
+        o->SetActive(true);
+        EXPECT_EQ(o->GetComponent<Collider2D>()->attachedRigidbody(), rb);
+        rb->transform().SetPosition({5, -2, 0});
+        EXPECT_EQ(rb->position(), glm::vec2(5, -2)) << "where it was put, before any step";
+        rb->AddForce({0, 200});
+        world.Step();
+        EXPECT_NEAR(rb->velocity().y, 200 / mass * dt(), 1e-4f);
+        EXPECT_NEAR(rb->position().x, 5, 1e-4f);
+        EXPECT_EQ(physics.OverlapPoint(rb->position()), o->GetComponent<Collider2D>());
+        world->Destroy(o);
+        world.Step();
+    }
+}
+
+// A collider moved away from under its body stays on it until the body goes; then it is let go,
+// never left on a body that is no more.
+TEST_F(PhysicsBodyTest, AColliderMovedFromUnderItsBodyIsLetGoWhenTheBodyGoes) {
+    auto [rb, wheel] = BodyWithWheelOverGround();
+    wheel->transform().SetParent(nullptr);
+    world->DestroyImmediate(rb);
+    EXPECT_EQ(wheel->attachedRigidbody(), nullptr);
+    world.Step();
+    EXPECT_EQ(physics.OverlapPoint(glm::vec2(wheel->transform().position())), wheel);
+}
+
 // The body hands its solid child back to the world before it parks; switched on, the child hangs
 // on it again and carries it.
 TEST_F(PhysicsBodyTest, SolidChildOfASwitchedOffBodyHangsOnItAgain) {
