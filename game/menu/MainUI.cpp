@@ -202,8 +202,25 @@ bool MainUI::ShowMissions(int page) {
     for (const auto& line : missionsUI)
         if (LevelConditionDisplayUI* l = line.get())
             l->Clean();
-    (void)page;
-    return false;
+    const LevelDesc* level = currentLevelDesc_.get();
+    if (!level || page < 0 || page >= static_cast<int>(level->difficulitys.size()) ||
+        !level->difficulitys[static_cast<std::size_t>(page)])
+        return false;
+    const std::string& id = level->difficulitys[static_cast<std::size_t>(page)]->id;
+    const DifficulityMissionSlot* slot = nullptr;
+    for (const DifficulityMissionSlot& candidate : level->difficulityMissons)
+        if (candidate.difficulityID == id) {
+            slot = &candidate;
+            break;
+        }
+    if (!slot)
+        return false;
+    const int mode = StyleOfDifficulty(id).missionMode;
+    const std::size_t shown = std::min({kMissionLines, missionsUI.size(), slot->missions.size()});
+    for (std::size_t i = 0; i < shown; ++i)
+        if (missionsUI[i] && slot->missions[i])
+            missionsUI[i]->ShowMission(*level, mode, *slot->missions[i]);
+    return true;
 }
 
 // ---- The panel ---------------------------------------------------------------------------------

@@ -19,8 +19,10 @@
 #include "engine/ui/Text.h"
 #include "game/bot/BotTuning.h"
 #include "game/bot/MenuPilot.h"
+#include "game/hud/LevelConditionDisplayUI.h"
 #include "game/menu/MainUI.h"
 #include "game/menu/MapNode.h"
+#include "game/missions/MissionDesc.h"
 #include "tests/game/GameFlowFixture.h"
 #include "tests/support/UiSystems.h"
 
@@ -46,6 +48,18 @@ protected:
         level.published = levelB.published = true;
         level.lockedByDefault = false;
         level.displayedLevelName = "Outskirts";
+        // Level 1's tasks: four on Normal and Hard, seven (more than the panel's five lines)
+        // on Insane.
+        for (auto [difficulty, count] : {std::pair{"Normal", 4}, {"Hard", 4}, {"Insane", 7}}) {
+            DifficulityMissionSlot& slot = level.difficulityMissons.emplace_back();
+            slot.difficulityID = difficulty;
+            for (int i = 0; i < count; ++i) {
+                auto& mission = missions.emplace_back(std::make_unique<MissionDesc>());
+                mission->id = i == 0 ? "UNTOUCHED" : "ALL_ENEMY";
+                mission->displayedName = std::string(difficulty) + " task " + std::to_string(i + 1);
+                slot.missions.push_back(mission.get());
+            }
+        }
         levelB.displayedLevelName = "Harbour";
         levelC.displayedLevelName = "Ring";
         BuildMenuTemplate();
@@ -71,7 +85,14 @@ protected:
         menu->rightPageButton = AddChild(root, "Right")->AddComponent<Button>();
         menu->startLevelButton = AddChild(root, "Start")->AddComponent<Button>();
         menu->diffuciltyImage1 = AddChild(root, "Icon1")->AddComponent<engine::ui::Image>();
+        for (int i = 0; i < 5; ++i) {
+            GameObject* line = AddChild(root, ("Mission" + std::to_string(i + 1)).c_str());
+            line->AddComponent<Text>();
+            menu->missionsUI.push_back(line->AddComponent<LevelConditionDisplayUI>());
+        }
         menu->levelLockedTextOnDifficulty = "LOCKED";
+        menu->levelLockedTextOnMission2 = "Win the level before";
+        menu->levelLockedTextOnMission3 = "to open this one";
         menu->levelUnpublishedTextOnMission2 = "COMING SOON";
         menu->unableToIncreaseLevelDiff = "Clear this difficulty first";
         GameObject* map = AddChild(root, "Map");
@@ -101,6 +122,15 @@ protected:
             gm().gameData->SetMissionTaskComplete(l.id, difficulty, task);
     }
 
+    // The lines' texts, top to bottom.
+    static std::vector<std::string> Lines(const MainUI& menu) {
+        std::vector<std::string> lines;
+        for (const auto& line : menu.missionsUI)
+            lines.push_back(line->GetComponent<Text>()->text);
+        return lines;
+    }
+
+    std::vector<std::unique_ptr<MissionDesc>> missions;
     LevelDifficulity normal, hard, insane;
     std::unique_ptr<GameObject> menuTemplate;
 };
@@ -145,11 +175,16 @@ TEST_F(MainMenu, PagesStepThroughTheOpenedDifficultiesOnly) {
         int requested;
         int shown;
         bool left, right;
+        std::string name, stars, firstLine;
     };
     // Difficulties stay completed from one case to the next.
     const Case cases[] = {
-        {0, 1, 0, false, false}, {1, 1, 1, true, false}, {1, 7, 1, true, false},
-        {2, 2, 2, true, false},  {2, 1, 1, true, true},  {2, -1, 0, false, true},
+        {0, 1, 0, false, false, "Outskirts-A", "x 1", "Normal task 1"},
+        {1, 1, 1, true, false, "Outskirts-B", "x 2", "Hard task 1"},
+        {1, 7, 1, true, false, "Outskirts-B", "x 2", "Hard task 1"},
+        {2, 2, 2, true, false, "Outskirts-C", "x 3", "Insane task 1"},
+        {2, 1, 1, true, true, "Outskirts-B", "x 2", "Hard task 1"},
+        {2, -1, 0, false, true, "Outskirts-A", "x 1", "Normal task 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.completedDifficulties) + " completed, page " +
@@ -163,12 +198,36 @@ TEST_F(MainMenu, PagesStepThroughTheOpenedDifficultiesOnly) {
         EXPECT_EQ(menu.currentLevelPage(), c.shown);
         EXPECT_EQ(menu.leftPageButton->interactable, c.left);
         EXPECT_EQ(menu.rightPageButton->interactable, c.right);
+        EXPECT_EQ(TextOf(menu.levelNameDisplay), c.name);
+        EXPECT_EQ(TextOf(menu.starMultiplierDisplay), c.stars);
+        EXPECT_EQ(Lines(menu).front(), c.firstLine);
         // The request is kept as asked; the page shown is clamped.
         EXPECT_EQ((*gm().gameData->lastSelectedDifficulty)["level1"], c.requested);
         windows().CloseWindow("MainUI");
         tw.Frame(kFrame);
         gm().gameData->lastSelectedDifficulty->clear();
     }
+}
+
+TEST_F(MainMenu, MissionLinesShowTheShownDifficultysTasksAtMostFive) {
+    CompleteDifficulty(level, 0);
+    CompleteDifficulty(level, 1);
+    MainUI& menu = OpenMenu();
+    Wait(0.4);
+    const std::vector<std::string> normal = {"Normal task 1", "Normal task 2", "Normal task 3",
+                                             "Normal task 4", ""};
+    EXPECT_EQ(Lines(menu), normal);
+    menu.SetPage(2);
+    Wait(0.4);
+    const std::vector<std::string> insane = {"Insane task 1", "Insane task 2", "Insane task 3",
+                                             "Insane task 4", "Insane task 5"};
+    EXPECT_EQ(Lines(menu), insane);
+    // A locked level shows its lock texts on the second and third lines.
+    Node(menu, "level2").OnSelected();
+    Wait(0.4);
+    EXPECT_EQ(Lines(menu)[0], "");
+    EXPECT_EQ(Lines(menu)[1], menu.levelLockedTextOnMission2);
+    EXPECT_EQ(Lines(menu)[2], menu.levelLockedTextOnMission3);
 }
 
 TEST_F(MainMenu, TheMenuReopensOnTheLastChosenLevelAndPage) {
