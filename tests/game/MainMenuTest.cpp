@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "game/hud/LevelConditionDisplayUI.h"
 #include "game/menu/MainUI.h"
 #include "game/menu/MapNode.h"
+#include "game/menu/MapNodeMissionDisplay.h"
+#include "game/menu/MapNodeMissionDisplayRow.h"
 #include "game/missions/MissionDesc.h"
 #include "tests/game/GameFlowFixture.h"
 #include "tests/support/UiSystems.h"
@@ -122,6 +125,9 @@ protected:
             gm().gameData->SetMissionTaskComplete(l.id, difficulty, task);
     }
 
+    static std::array<engine::ui::Image*, 4> Pips(const MapNodeMissionDisplayRow& row) {
+        return {row.mission1.get(), row.mission2.get(), row.mission3.get(), row.mission4.get()};
+    }
     // The lines' texts, top to bottom.
     static std::vector<std::string> Lines(const MainUI& menu) {
         std::vector<std::string> lines;
@@ -228,6 +234,57 @@ TEST_F(MainMenu, MissionLinesShowTheShownDifficultysTasksAtMostFive) {
     EXPECT_EQ(Lines(menu)[0], "");
     EXPECT_EQ(Lines(menu)[1], menu.levelLockedTextOnMission2);
     EXPECT_EQ(Lines(menu)[2], menu.levelLockedTextOnMission3);
+}
+
+TEST_F(MainMenu, EachNodeShowsATaskRowPerDifficultyLitByTheSavedTasks) {
+    // Rows of four pips under level 1's node and the locked level 2's.
+    std::unique_ptr<GameObject> rowTemplate = tw->CreateDetached("Row");
+    auto* row = rowTemplate->AddComponent<MapNodeMissionDisplayRow>();
+    engine::Ref<engine::ui::Image>* pips[] = {&row->mission1, &row->mission2, &row->mission3,
+                                              &row->mission4};
+    for (auto* pip : pips) {
+        GameObject* o = tw->CreateGameObject("Pip");
+        o->transform().SetParent(&rowTemplate->transform(), false);
+        *pip = o->AddComponent<engine::ui::Image>();
+    }
+    for (const char* id : {"level1", "level2"}) {
+        GameObject& node = menuTemplate->transform().Find(std::string("Map/") + id)->gameObject();
+        GameObject* tasks = AddChild(node, "Tasks");
+        auto* display = tasks->AddComponent<MapNodeMissionDisplay>();
+        display->mapNode = node.GetComponent<MapNode>();
+        display->difficulityRowPrefab = rowTemplate.get();
+    }
+    levelB.difficulityMissons = level.difficulityMissons;
+    CompleteDifficulty(level, 0);
+    gm().gameData->SetMissionTaskComplete("level1", 1, "ALL_ENEMY");
+    MainUI& menu = OpenMenu();
+    tw.Frame(kFrame);
+
+    auto rowsOf = [&](const char* id) {
+        std::vector<MapNodeMissionDisplayRow*> rows;
+        menu.transform()
+            .Find(std::string("Map/") + id + "/Tasks")
+            ->gameObject()
+            .GetComponentsInChildren<MapNodeMissionDisplayRow>(rows, true);
+        return rows;
+    };
+    const auto rows = rowsOf("level1");
+    ASSERT_EQ(rows.size(), 3u) << "one row per difficulty";
+    // Normal: all four done. Hard: its second task ("ALL_ENEMY") done. Insane: not yet open.
+    const bool lit[3][4] = {
+        {true, true, true, true}, {false, true, true, true}, {false, false, false, false}};
+    for (int d = 0; d < 3; ++d)
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE("difficulty " + std::to_string(d) + " pip " + std::to_string(k + 1));
+            const engine::ui::Image* pip = Pips(*rows[d])[static_cast<std::size_t>(k)];
+            EXPECT_EQ(pip->color == rows[d]->completedColor, lit[d][k]);
+            EXPECT_EQ(pip->enabled(), d <= 1) << "rows of unopened difficulties are dark";
+        }
+    const auto lockedRows = rowsOf("level2");
+    ASSERT_EQ(lockedRows.size(), 3u);
+    for (MapNodeMissionDisplayRow* locked : lockedRows)
+        for (const engine::ui::Image* pip : Pips(*locked))
+            EXPECT_FALSE(pip->enabled()) << "a locked level's rows are dark";
 }
 
 TEST_F(MainMenu, TheMenuReopensOnTheLastChosenLevelAndPage) {
