@@ -30,9 +30,9 @@ void MapNodeMissionDisplayRow::Update() {
         engine::ui::Image* pip = pips[k]->get();
         if (!pip)
             continue;
-        const bool complete = k < missions.size() && missions[k] &&
-                              manager->gameData->IsMissionTaskComplete(level->id, difficulty,
-                                                                       missions[k]->id);
+        const bool complete =
+            k < missions.size() && missions[k] &&
+            manager->gameData->IsMissionTaskComplete(level->id, difficulty, missions[k]->id);
         pip->color = complete ? completedColor : notCompleteColor;
     }
 }

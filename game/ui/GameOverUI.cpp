@@ -30,6 +30,7 @@
 #include "game/persistence/GameDataModel.h"
 #include "game/social/ScreenShot.h"
 #include "game/ui/AddCoinEffect.h"
+#include "game/ui/ButtonEx.h"
 #include "game/ui/InGameCoinUI.h"
 #include "game/ui/IntroGameOverUI.h"
 #include "game/ui/WindowManager.h"
@@ -84,11 +85,7 @@ ENGINE_REFLECT(GameOverUI, engine::Behaviour, r) {
         .Field("miniShopBombCount", &GameOverUI::miniShopBombCount)
         .Field("miniShopBombPrice", &GameOverUI::miniShopBombPrice)
         .Field("miniShopBombButton", &GameOverUI::miniShopBombButton)
-        .Field("maxTxt", &GameOverUI::maxTxt)
-        .Field("tipForUnableToProceed", &GameOverUI::tipForUnableToProceed)
-        .Field("unableToProceedAudioEvent", &GameOverUI::unableToProceedAudioEvent)
-        .Field("tipText", &GameOverUI::tipText)
-        .Field("tipSeconds", &GameOverUI::tipSeconds, engine::AtLeast(0).Warn());
+        .Field("maxTxt", &GameOverUI::maxTxt);
 }
 
 ENGINE_ANIMATION_EVENT(GameOverUI, Close);
@@ -239,7 +236,6 @@ void GameOverUI::Update() {
     PutScreenShots();
     UpdateBars();
     UpdateMiniShop();
-    UpdateTip();
     CountSettledFrames();
 }
 
@@ -649,9 +645,10 @@ void GameOverUI::Buy(const ShopRow& row) {
     }
     if (std::max(level, 0) + 1 < levels) {
         engine::Audio::PostEvent(miniShopUpgrade, &gameObject());
-    } else {
-        ShowTip(tipForUnableToProceed);
-        engine::Audio::PostEvent(unableToProceedAudioEvent, &gameObject());
+    } else if (const auto* refusing = dynamic_cast<const ButtonEx*>(row.button)) {
+        // The last level is bought: the button tells so as it does when it refuses a press.
+        ShowTip(refusing->tipForUnableToProceed);
+        engine::Audio::PostEvent(refusing->unableToProceedAudioEvent, &gameObject());
     }
     if (manager) {
         const std::vector<engine::Ref<InGameCoinUI>> counters = manager->ingameCoinUIs;
@@ -662,20 +659,9 @@ void GameOverUI::Buy(const ShopRow& row) {
 }
 
 void GameOverUI::ShowTip(const std::string& text) {
-    engine::Log::Info("[tip] {0}", text);
-    if (engine::ui::Text* label = tipText.get()) {
-        label->text = text;
-        SetActive(&label->gameObject(), true);
-        tipShownAt_ = world().time().realtimeSinceStartup;
-    }
-}
-
-void GameOverUI::UpdateTip() {
-    if (tipShownAt_ < 0 || world().time().realtimeSinceStartup - tipShownAt_ < tipSeconds)
-        return;
-    tipShownAt_ = -1;
-    if (engine::ui::Text* label = tipText.get())
-        SetActive(&label->gameObject(), false);
+    GameManager* manager = GameManager::Instance;
+    if (manager && manager->windowManager && !text.empty())
+        manager->windowManager->ShowTip(text);
 }
 
 // ---- Leaving -----------------------------------------------------------------------------------

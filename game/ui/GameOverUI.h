@@ -120,12 +120,6 @@ public:
     engine::Ref<engine::ui::Button> miniShopBombButton;
     // Shown instead of a price at the last level.
     std::string maxTxt = "MAX";
-    // What the shop tells after the last level was bought: a tip and a sound.
-    std::string tipForUnableToProceed;
-    std::string unableToProceedAudioEvent;
-    // Where the page shows its tips, for `tipSeconds` of real time.
-    engine::Ref<engine::ui::Text> tipText;
-    float tipSeconds = 2;
 
     // The bar sequence: the running stage and when each stage started (game time; -1 not yet).
     int showProgrssCount = kStageScore;
@@ -227,7 +221,6 @@ private:
     void UpdateShopRow(const ShopRow& row, int& shownLevel, int& shownAffordable);
     void Buy(const ShopRow& row);
     void ShowTip(const std::string& text);
-    void UpdateTip();
 
     double openedAt_ = 0;
     bool enabledOnce_ = false;
@@ -245,7 +238,6 @@ private:
     int superShownAffordable_ = -1;
     int bombShownLevel_ = -1;
     int bombShownAffordable_ = -1;
-    double tipShownAt_ = -1;
 };
 
 } // namespace Vexa

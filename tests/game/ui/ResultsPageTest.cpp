@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/buffs/PrincipleBuff.h"
 #include "game/missions/MissionDesc.h"
+#include "game/ui/ButtonEx.h"
 #include "tests/game/GameFlowFixture.h"
 
 namespace Vexa::test {
@@ -37,7 +38,6 @@ protected:
         page_->txtBasicScore = MakeText("Score");
         page_->txtFinalScore = MakeText("Final");
         page_->txtScorMulti = MakeText("Multi");
-        page_->tipText = MakeText("Tip");
         return *page_;
     }
     engine::ui::Text* MakeText(const char* name) {
@@ -251,8 +251,17 @@ TEST_F(ResultsPage, TheMiniShopSellsUpToTheLastLevelThenShowsMax) {
     page.miniShopBombBuff = &bomb;
     page.miniShopBombPrice = MakeText("Price");
     page.miniShopBombCount = MakeText("Count");
-    page.miniShopBombButton = tw->CreateGameObject("Buy")->AddComponent<engine::ui::Button>();
-    page.tipForUnableToProceed = "at the top";
+    auto* buy = tw->CreateGameObject("Buy")->AddComponent<ButtonEx>();
+    buy->tipForUnableToProceed = "at the top";
+    page.miniShopBombButton = buy;
+    // Tips show through the window manager's tip template.
+    std::unique_ptr<engine::GameObject> tipTemplate = tw->CreateDetached("Tip");
+    tipTemplate->AddComponent<engine::ui::Text>();
+    gm().windowManager->tipComponent = tipTemplate.get();
+    auto shownTip = [&] {
+        engine::GameObject* tip = gm().windowManager->currentTip();
+        return tip ? tip->GetComponentInChildren<engine::ui::Text>()->text : std::string();
+    };
     gm().windowManager->notEnoughCoinsTips = "Not enough coins";
     GameDataModel& data = *gm().gameData;
     data.gold = 25;
@@ -267,13 +276,13 @@ TEST_F(ResultsPage, TheMiniShopSellsUpToTheLastLevelThenShowsMax) {
     EXPECT_EQ(page.miniShopBombPrice->color, engine::Color::red) << "20 is more than 15";
 
     page.MiniShopBuyBomb();
-    EXPECT_EQ(page.tipText->text, "Not enough coins");
+    EXPECT_EQ(shownTip(), "Not enough coins");
     EXPECT_EQ(data.GetPrincipleBuffLevel("bomb"), 1);
 
     data.gold = 100;
     page.MiniShopBuyBomb();
     EXPECT_EQ(data.GetPrincipleBuffLevel("bomb"), 2);
-    EXPECT_EQ(page.tipText->text, "at the top") << "the last level was bought";
+    EXPECT_EQ(shownTip(), "at the top") << "the last level was bought";
     EXPECT_EQ(SavedData()["gold"], 80);
     tw.Frame(kDt);
     EXPECT_FALSE(page.miniShopBombButton->interactable);
