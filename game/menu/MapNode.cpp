@@ -107,6 +107,9 @@ void MapNode::ResetBtn(bool isSelected) {
     const float x = LocalX();
     if (x > half && rect->parentRect().width - x > half)
         map->SmoothScrollTo(normalizedPosition);
+    else
+        // Within half a view of an end the map cannot centre the node: it shows that end.
+        map->SmoothScrollTo(x <= half ? 0.0f : 1.0f);
 }
 
 void MapNode::ShowLock(bool show) {
