@@ -83,6 +83,8 @@ void PlayCloudDataManager::ShowLoading(bool shown) {
 void PlayCloudDataManager::ShowTip(const std::string& text) {
     lastTip_ = text;
     Log::Info("[tip] {0}", text);
+    if (GameManager* manager = GameManager::Instance; manager && manager->windowManager)
+        manager->windowManager->ShowTip(text);
 }
 
 void PlayCloudDataManager::CloseWindow() {
