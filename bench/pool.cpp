@@ -268,6 +268,8 @@ constexpr std::array<const char*, 16> kRealTemplates{
     "projectiles/enemy_orb",
     "projectiles/enemy_needle",
     "projectiles/enemy_laser",
+    "projectiles/enemy_shell",
+    "projectiles/enemy_shard",
     "projectiles/player_bolt",
     "projectiles/player_needle",
     "projectiles/player_shell",
