@@ -31,7 +31,10 @@ public:
     virtual bool playsSamples() const { return true; }
     // Once, before anything plays; `sounds` outlives the backend's use of it.
     virtual void Load(const std::vector<SynthesizedSound>& sounds) = 0;
-    virtual void PlaySfx(int sound, float volume) = 0;
+    // Plays on mixing voice `voice` (0 … VoiceTable::kVoices - 1), cutting off what played there.
+    virtual void PlaySfx(int sound, float volume, int voice) = 0;
+    // Scales everything heard, music included (see VoiceTable::MixGain).
+    virtual void SetMixGain(float /*gain*/) {}
     // Replaces the music; loops until StopMusic.
     virtual void PlayMusic(int sound, float volume) = 0;
     virtual void StopMusic() = 0;

@@ -10,6 +10,8 @@ ENGINE_REFLECT_RECORD(AudioEventDesc, r) {
     r.Field("volume", &AudioEventDesc::volume);
     r.Field("kind", &AudioEventDesc::kind);
     r.Field("minInterval", &AudioEventDesc::minInterval);
+    r.Field("maxVoices", &AudioEventDesc::maxVoices, AtLeast(0));
+    r.Field("priority", &AudioEventDesc::priority);
 }
 
 } // namespace engine

@@ -28,6 +28,11 @@ public:
     // Posts of a sound effect closer together than this (real seconds) are dropped, so a
     // volley of fifty bullets is one shot, not fifty.
     float minInterval = 0;
+    // Voices of this effect at once (0: no limit of its own); a post over it replaces the
+    // event's oldest voice.
+    int maxVoices = 4;
+    // When every voice is busy a post takes the voice of a lower (or equal) priority effect.
+    int priority = 0;
 };
 
 } // namespace engine

@@ -55,6 +55,9 @@ void AudioSystem::Load(const std::filesystem::path& dataRoot) {
     backend_->StopMusic();
     backend_->StopAllSfx();
     music_ = -1;
+    voices_.Clear();
+    voices_.SetMusicPeak(0);
+    ApplyMixGain();
     sounds_.clear();
     events_.clear();
     LoadSounds(dataRoot);
@@ -109,6 +112,7 @@ void AudioSystem::LoadEvents(const std::filesystem::path& dataRoot) {
     for (auto& [name, desc] : descs) {
         Event event;
         event.desc = desc;
+        event.id = static_cast<int>(events_.size());
         if (desc.action == AudioAction::Play) {
             auto key = ctx.Push(name);
             auto field = ctx.Push("sound");
@@ -181,8 +185,36 @@ void AudioSystem::PostEvent(std::string_view name, const GameObject* on) {
     const double now = world_.time().realtimeSinceStartup;
     if (e.desc.minInterval > 0 && now - e.lastPlayed < e.desc.minInterval)
         return;
+    PlaySfx(e, now);
+}
+
+void AudioSystem::PlaySfx(Event& e, double now) {
+    const SoundDesc& sound = sounds_[e.sound].desc;
+    const int voice = voices_.Admit(e.id, e.desc.maxVoices, e.desc.priority, now, sound.duration,
+                                    Peak(e.sound, e.desc.volume));
+    if (voice < 0)
+        return;
     e.lastPlayed = now;
-    backend_->PlaySfx(e.sound, e.desc.volume);
+    // Quieter first, then the new voice: the sum never passes full scale in between.
+    ApplyMixGain();
+    backend_->PlaySfx(e.sound, e.desc.volume, voice);
+}
+
+float AudioSystem::Peak(int sound, float volume) const {
+    return sounds_[sound].desc.volume * std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioSystem::ApplyMixGain() {
+    const float gain = voices_.MixGain();
+    if (gain == mixGain_)
+        return;
+    mixGain_ = gain;
+    backend_->SetMixGain(gain);
+}
+
+void AudioSystem::EndOfFrame(World&) {
+    voices_.Expire(world_.time().realtimeSinceStartup);
+    ApplyMixGain();
 }
 
 void AudioSystem::PlayMusic(std::string_view name) {
@@ -209,31 +241,49 @@ void AudioSystem::PlayMusic(std::string_view name) {
 void AudioSystem::StartMusic(int sound, float volume) {
     music_ = sound;
     musicVolume_ = volume;
-    if (musicEnabled_)
-        backend_->PlayMusic(sound, volume);
+    if (!musicEnabled_)
+        return;
+    voices_.SetMusicPeak(Peak(sound, volume));
+    ApplyMixGain();
+    backend_->PlayMusic(sound, volume);
 }
 
 void AudioSystem::StopMusic() {
     music_ = -1;
     backend_->StopMusic();
+    voices_.SetMusicPeak(0);
+    ApplyMixGain();
+}
+
+void AudioSystem::StopMusicOf(std::string_view event) {
+    auto it = events_.find(event);
+    if (it != events_.end() && it->second.desc.kind == AudioKind::Music && it->second.sound >= 0 &&
+        it->second.sound == music_)
+        StopMusic();
 }
 
 void AudioSystem::SetMusicEnabled(bool enabled) {
     if (enabled == musicEnabled_)
         return;
     musicEnabled_ = enabled;
-    if (!enabled)
+    if (!enabled) {
         backend_->StopMusic();
-    else if (music_ >= 0)
-        backend_->PlayMusic(music_, musicVolume_);
+        voices_.SetMusicPeak(0);
+        ApplyMixGain();
+    } else if (music_ >= 0) {
+        StartMusic(music_, musicVolume_);
+    }
 }
 
 void AudioSystem::SetSfxEnabled(bool enabled) {
     if (enabled == sfxEnabled_)
         return;
     sfxEnabled_ = enabled;
-    if (!enabled)
+    if (!enabled) {
         backend_->StopAllSfx();
+        voices_.Clear();
+        ApplyMixGain();
+    }
 }
 
 std::string_view AudioSystem::currentMusic() const {

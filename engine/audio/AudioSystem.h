@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioEventDesc.h"
+#include "engine/audio/VoiceTable.h"
 #include "engine/core/WorldSystem.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ public:
     // the track already playing changes nothing.
     void PlayMusic(std::string_view name);
     void StopMusic();
+    // Stops the music only while it is the track of music event `event`.
+    void StopMusicOf(std::string_view event);
     // Off stops what plays; music switched back on starts its track again.
     void SetMusicEnabled(bool enabled);
     void SetSfxEnabled(bool enabled);
@@ -54,12 +57,18 @@ public:
     IAudioBackend& backend() const { return *backend_; }
     const std::vector<SynthesizedSound>& sounds() const { return sounds_; }
     const SynthesizedSound* FindSound(std::string_view name) const;
+    // The sound effects playing now and the mix gain that keeps them from clipping.
+    const VoiceTable& voices() const { return voices_; }
+
+    // Frees the voices that ended and raises the mix gain again as they go.
+    void EndOfFrame(World&) override;
     bool HasEvent(std::string_view name) const { return events_.contains(name); }
 
 private:
     struct Event {
         AudioEventDesc desc;
         int sound = -1; // -1: nothing to play
+        int id = 0;     // its number in the voice table
         double lastPlayed = -1e9;
     };
 
@@ -67,6 +76,9 @@ private:
     void LoadEvents(const std::filesystem::path& dataRoot);
     int SoundIndex(std::string_view name) const;
     void StartMusic(int sound, float volume);
+    void PlaySfx(Event& e, double now);
+    void ApplyMixGain();
+    float Peak(int sound, float volume) const;
 
     World& world_;
     std::unique_ptr<IAudioBackend> backend_;
@@ -77,6 +89,8 @@ private:
     bool sfxEnabled_ = true;
     int music_ = -1;
     float musicVolume_ = 1;
+    VoiceTable voices_;
+    float mixGain_ = 1;
 };
 
 // The audio service for the program: SDL_mixer on the desktop, the recording null backend

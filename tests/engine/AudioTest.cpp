@@ -68,7 +68,7 @@ class SampleBackend final : public IAudioBackend {
 public:
     std::string_view name() const override { return "samples"; }
     void Load(const std::vector<SynthesizedSound>& sounds) override { loaded = &sounds; }
-    void PlaySfx(int, float) override {}
+    void PlaySfx(int, float, int) override {}
     void PlayMusic(int, float) override {}
     void StopMusic() override {}
     void StopAllSfx() override {}

@@ -19,13 +19,13 @@ const std::string& NullAudioBackend::SoundName(int sound) const {
     return (*sounds_)[sound].name;
 }
 
-void NullAudioBackend::PlaySfx(int sound, float volume) {
-    Keep(played_, Played{SoundName(sound), volume, false});
+void NullAudioBackend::PlaySfx(int sound, float volume, int voice) {
+    Keep(played_, Played{SoundName(sound), volume, false, voice});
 }
 
 void NullAudioBackend::PlayMusic(int sound, float volume) {
     music_ = SoundName(sound);
-    Keep(played_, Played{music_, volume, true});
+    Keep(played_, Played{music_, volume, true, -1});
 }
 
 void NullAudioBackend::OnPosted(std::string_view event, double time, const GameObject* on) {

@@ -25,12 +25,14 @@ public:
         std::string sound;
         float volume;
         bool music;
+        int voice; // -1 for music
     };
 
     std::string_view name() const override { return "null"; }
     bool playsSamples() const override { return false; }
     void Load(const std::vector<SynthesizedSound>& sounds) override { sounds_ = &sounds; }
-    void PlaySfx(int sound, float volume) override;
+    void PlaySfx(int sound, float volume, int voice) override;
+    void SetMixGain(float gain) override { mixGain_ = gain; }
     void PlayMusic(int sound, float volume) override;
     void StopMusic() override { music_.clear(); }
     void StopAllSfx() override {}
@@ -40,6 +42,7 @@ public:
     const std::deque<Played>& played() const { return played_; }
     // The looping music, empty when none plays.
     const std::string& music() const { return music_; }
+    float mixGain() const { return mixGain_; }
     void Clear();
 
 private:
@@ -49,6 +52,7 @@ private:
     std::deque<Posted> posted_;
     std::deque<Played> played_;
     std::string music_;
+    float mixGain_ = 1;
 };
 
 } // namespace engine

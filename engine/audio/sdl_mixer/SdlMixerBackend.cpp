@@ -5,16 +5,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/audio/VoiceTable.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 
 namespace {
-constexpr int kMixChannels = 32;
+constexpr int kMixChannels = VoiceTable::kVoices + 1;
 constexpr int kMusicChannel = 0;
 
 int MixVolume(float volume) {
-    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+    // Rounded down: a voice is never louder than the mix gain allowed for.
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
 }
 } // namespace
 
@@ -89,14 +91,18 @@ Mix_Chunk* SdlMixerBackend::ChunkOf(int sound) const {
     return chunks_[sound].chunk;
 }
 
-void SdlMixerBackend::PlaySfx(int sound, float volume) {
+void SdlMixerBackend::PlaySfx(int sound, float volume, int voice) {
     Mix_Chunk* chunk = ChunkOf(sound);
-    if (!chunk)
+    const int channel = kMusicChannel + 1 + voice;
+    if (!chunk || voice < 0 || channel >= channels_)
         return;
-    // All channels busy: the effect is dropped, which a busy moment can afford.
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel >= 0)
-        Mix_Volume(channel, MixVolume(volume));
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, MixVolume(volume));
+    Mix_PlayChannel(channel, chunk, 0);
+}
+
+void SdlMixerBackend::SetMixGain(float gain) {
+    Mix_MasterVolume(MixVolume(gain));
 }
 
 void SdlMixerBackend::PlayMusic(int sound, float volume) {

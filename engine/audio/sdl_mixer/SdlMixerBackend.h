@@ -13,7 +13,7 @@ struct Mix_Chunk;
 namespace engine {
 
 // Sound through SDL_mixer: every sound becomes a chunk in the device's format; sound effects
-// share the mixing channels, music loops on channel 0, which is kept for it.
+// play on channel 1 + their voice, music loops on channel 0, which is kept for it.
 class SdlMixerBackend final : public IAudioBackend {
 public:
     // Null, with the reason in `error`, when no audio device can be opened.
@@ -24,7 +24,8 @@ public:
 
     std::string_view name() const override { return "sdl_mixer"; }
     void Load(const std::vector<SynthesizedSound>& sounds) override;
-    void PlaySfx(int sound, float volume) override;
+    void PlaySfx(int sound, float volume, int voice) override;
+    void SetMixGain(float gain) override;
     void PlayMusic(int sound, float volume) override;
     void StopMusic() override;
     void StopAllSfx() override;
