@@ -256,7 +256,7 @@ BENCHMARK(BM_InstantiateVolley)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond
 
 // The game's templates that are taken from pools in play, by path under data/templates.
 // Projectile templates go here as they are added.
-constexpr std::array<const char*, 16> kRealTemplates{
+constexpr std::array<const char*, 18> kRealTemplates{
     "pickups/coin",
     "pickups/coin_5",
     "pickups/coin_10",
