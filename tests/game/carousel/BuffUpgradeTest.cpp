@@ -72,9 +72,12 @@ protected:
         store_ =
             std::make_unique<engine::DataStore>(tw.world(), engine::test::TestWorld::DataRoot());
         store_->LoadProject();
+        auto* manager = managerTemplate->GetComponent<GameManager>();
         for (const char* id : {"bomb", "crazygun", "heal", "initialfire", "superpower"})
-            managerTemplate->GetComponent<GameManager>()->principleBuffs.emplace_back(
+            manager->principleBuffs.emplace_back(
                 store_->Asset<PrincipleBuff>(std::string("upgrades/") + id));
+        manager->crazyGunTimeSpans = {6, 8, 10, 12};
+        manager->healBuffUpgradeBoost = {1, 1.2f, 1.4f, 1.6f, 1.8f};
         windows().Windows.push_back({store_->Template("ui/upgrades"), "Upgrades"});
         windows().tipComponent = store_->Template("ui/tip");
         windows().notEnoughCoinsTips = "Not enough coins";
@@ -118,6 +121,33 @@ TEST_F(UpgradesWindow, ShowsTheCentredUpgrade) {
     EXPECT_EQ(carousel_->smallIconPlaceholder.at(0)->sprite.path(), buff->smallIcon.path());
     EXPECT_EQ(carousel_->stars().size(), 5u);
     EXPECT_EQ(ShownStars(), 0) << "level 0 shows none";
+}
+
+// Each upgrade in turn in the middle: its texts and stars follow it.
+TEST_F(UpgradesWindow, FollowsTheCentredUpgrade) {
+    const struct {
+        const char* id;
+        int level;
+        const char* description;
+    } cases[] = {{"bomb", 2, "2"},
+                 {"crazygun", 1, "8''"},
+                 {"heal", 3, "160%"},
+                 {"initialfire", 0, "0"},
+                 {"superpower", 3, "3"}};
+    for (const auto& c : cases)
+        gm().gameData->SetPrincipleBuffLevel(c.id, c.level);
+    for (int i = 0; i < 5; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.id);
+        carousel_->JumpToNearest(i);
+        tw.Frames(30);
+        ASSERT_NE(carousel_->CenteredBuff(), nullptr);
+        EXPECT_EQ(carousel_->CenteredBuff()->id, c.id);
+        EXPECT_EQ(TextOf(carousel_->nameText), carousel_->CenteredBuff()->displayName);
+        const std::string desc = TextOf(carousel_->descText);
+        EXPECT_EQ(desc.substr(desc.rfind(' ') + 1), c.description);
+        EXPECT_EQ(ShownStars(), c.level);
+    }
 }
 
 // Buying every level of the centred upgrade, then one more, then with no gold left.
