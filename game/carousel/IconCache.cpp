@@ -22,6 +22,13 @@ void IconCache::ReturnCachedFighter(const engine::GameObject* icon) {
             cached.used = false;
 }
 
+const CachedIcon* IconCache::Find(const engine::GameObject* icon) const {
+    for (const CachedIcon& cached : cachedIcons_)
+        if (icon && cached.fighter.get() == icon)
+            return &cached;
+    return nullptr;
+}
+
 void IconCache::DeactiveUnused() {
     for (CachedIcon& icon : cachedIcons_)
         if (!icon.used)

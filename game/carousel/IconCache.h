@@ -31,6 +31,8 @@ public:
     void ReturnCachedFighter(const engine::GameObject* icon);
     // Hides every icon no slot holds.
     void DeactiveUnused();
+    // The entry of `icon`, or null when it is not one of this cache's.
+    const CachedIcon* Find(const engine::GameObject* icon) const;
     // Every icon made so far, used or not.
     const std::deque<CachedIcon>& cachedIcons() const { return cachedIcons_; }
 
