@@ -180,6 +180,11 @@ public:
     bool HapticsEnabled() const;
     // Stores the value, switches the platform's haptics and writes the settings file.
     void SetHapticsEnabled(bool value);
+    // Readability and comfort: each stores the value and writes the settings file (the
+    // strength clamped to 0..1). Effects read them live through FeedbackSettings.
+    void SetReducedFlashing(bool value);
+    void SetShakeStrength(float value);
+    void SetAlwaysShowHitbox(bool value);
     // The settings' language code, or the device's language while none was chosen (42).
     int CurrentLanguage() const;
     // Stores the code only; the language screen re-labels the texts and saves the settings.

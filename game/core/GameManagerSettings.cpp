@@ -79,6 +79,30 @@ void GameManager::SetHapticsEnabled(bool value) {
     gameConfig->Save();
 }
 
+namespace {
+
+template <class T>
+void StoreSetting(std::optional<GameConfig>& config, T GameConfig::*field, T value) {
+    if (!config)
+        config.emplace();
+    (*config).*field = value;
+    config->Save();
+}
+
+} // namespace
+
+void GameManager::SetReducedFlashing(bool value) {
+    StoreSetting(gameConfig, &GameConfig::reducedFlashing, value);
+}
+
+void GameManager::SetShakeStrength(float value) {
+    StoreSetting(gameConfig, &GameConfig::shakeStrength, GameConfig::ClampShakeStrength(value));
+}
+
+void GameManager::SetAlwaysShowHitbox(bool value) {
+    StoreSetting(gameConfig, &GameConfig::alwaysShowHitbox, value);
+}
+
 void GameManager::SetSoundSetting(bool GameConfig::*setting, void (AudioController::*apply)(bool),
                                   bool value) {
     if (!gameConfig)

@@ -7,6 +7,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/effects/FeedbackSettings.h"
 
 namespace Vexa {
 
@@ -22,7 +23,7 @@ void Flashing::StartFlashing(float newDuration, float newFrequency) {
     flashing = true;
     startTime = static_cast<float>(world().time().time);
     duration = newDuration;
-    frequency = newFrequency;
+    frequency = FeedbackSettings::BlinkFrequency(newFrequency);
 }
 
 void Flashing::StopFlashing() {

@@ -1,5 +1,8 @@
 #include "game/persistence/GameConfig.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/log/Log.h"
 #include "game/persistence/SaveLocation.h"
 #include "game/persistence/StoredFile.h"
@@ -19,6 +22,7 @@ bool GameConfig::Load(const std::filesystem::path& path) {
             KeepUnloadableFile(path, file, "settings");
         }
     }
+    shakeStrength = ClampShakeStrength(shakeStrength);
     return true;
 }
 
@@ -27,13 +31,23 @@ bool GameConfig::Save(const std::optional<std::filesystem::path>& path) const {
                            "game config validation error");
 }
 
+float GameConfig::ClampShakeStrength(float value) {
+    if (!std::isfinite(value))
+        return 1.0f;
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
 void GameConfig::Apply(GameSettingsTarget& target) const {
     // Copied first: the target's record may be this one, which the setters change.
     const GameConfig applied = *this;
     target.SetMusicEnabled(applied.musicEnabled);
     target.SetSFXEnabled(applied.sfxEnabled);
     target.SetHapticsEnabled(applied.hapticsEnabled);
-    target.gameConfig().language = applied.language;
+    GameConfig& record = target.gameConfig();
+    record.language = applied.language;
+    record.reducedFlashing = applied.reducedFlashing;
+    record.shakeStrength = ClampShakeStrength(applied.shakeStrength);
+    record.alwaysShowHitbox = applied.alwaysShowHitbox;
 }
 
 } // namespace Vexa

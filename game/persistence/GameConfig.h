@@ -34,6 +34,15 @@ public:
     int language = kNoLanguage;
     // The haptics switch; a file written before it existed reads as on.
     bool hapticsEnabled = true;
+    // Readability and comfort. Each is written only while it differs from its default, so the
+    // file of a player who never touched them keeps its earlier form; a file without them reads
+    // the defaults.
+    // No full-screen flashes, gentler blinks and at most half the camera shake.
+    bool reducedFlashing = false;
+    // How far the camera shakes, 0 (still) to 1 (full); out-of-range values are clamped on load.
+    float shakeStrength = 1.0f;
+    // Shows the fighter's hit box all the time, not only while it moves slowly.
+    bool alwaysShowHitbox = false;
 
     // Fills the record from the file; on any failure the defaults instead. No file is the first
     // start and passes silently; a file that cannot be loaded is logged as a warning and kept
@@ -54,7 +63,16 @@ public:
         // its earlier form; always read.
         if (!std::is_const_v<Self> || !self.hapticsEnabled)
             v("hapticsEnabled", self.hapticsEnabled);
+        if (!std::is_const_v<Self> || self.reducedFlashing)
+            v("reducedFlashing", self.reducedFlashing);
+        if (!std::is_const_v<Self> || self.shakeStrength != 1.0f)
+            v("shakeStrength", self.shakeStrength);
+        if (!std::is_const_v<Self> || self.alwaysShowHitbox)
+            v("alwaysShowHitbox", self.alwaysShowHitbox);
     }
+
+    // `value` brought into 0..1; anything not a number is the full strength.
+    static float ClampShakeStrength(float value);
 };
 
 } // namespace Vexa

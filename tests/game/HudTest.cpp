@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/data/DataStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -280,6 +281,21 @@ TEST_P(HudLayout, EveryTextFitsInsideTheScreenWithoutOverlapping) {
                                b.max.y <= a.min.y;
             EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
         }
+}
+
+// Enemies enter the playfield at the top, under the bar: it stays a thin strip that they show
+// through.
+TEST_P(HudLayout, TheBarIsAThinSeeThroughStripOverTheTopOfThePlayfield) {
+    ASSERT_NE(hud, nullptr);
+    engine::ui::Canvas::ForceUpdateCanvases(tw.world());
+    const engine::Transform* bar = hud->transform().Find("Bar");
+    ASSERT_NE(bar, nullptr);
+    const auto corners = bar->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    const float height = corners[2].y - corners[0].y;
+    EXPECT_LE(height, 0.1f * static_cast<float>(GetParam().y));
+    const auto* image = bar->GetComponent<engine::ui::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_LE(image->color.a, 0.4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(PortraitScreens, HudLayout, PortraitScreens(), PortraitScreenName);

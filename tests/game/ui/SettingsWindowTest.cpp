@@ -1,10 +1,11 @@
-// The settings window: its three switches, stored in the settings file and read back, and its
-// layout on small and large portrait screens.
+// The settings window: its switches and the shake stepper, stored in the settings file and read
+// back, and its layout on small and large portrait screens.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/FileSystem.h"
 #include "engine/data/DataStore.h"
@@ -15,7 +16,10 @@
 #include "engine/ui/Text.h"
 #include "game/persistence/GameConfig.h"
 #include "game/ui/ButtonEx.h"
+#include "game/ui/UIShakeStepper.h"
+#include "game/ui/UIToggleHitbox.h"
 #include "game/ui/UIToggleMusic.h"
+#include "game/ui/UIToggleReducedFlashing.h"
 #include "game/ui/UIToggleSFX.h"
 #include "game/ui/UIToggleTaptic.h"
 #include "tests/game/GameFlowFixture.h"
@@ -60,18 +64,23 @@ protected:
 
 // Each switch goes through its button, as a tap would.
 TEST_F(SettingsWindow, EachSwitchIsStoredReadBackAndShown) {
+    // Sound and haptics start on, the comfort switches off; two presses bring each back.
     const struct {
         const char* name;
         UIToggle* toggle;
         bool GameConfig::*stored;
-    } switches[] = {{"music", &Find<UIToggleMusic>(), &GameConfig::musicEnabled},
-                    {"sound", &Find<UIToggleSFX>(), &GameConfig::sfxEnabled},
-                    {"haptics", &Find<UIToggleTaptic>(), &GameConfig::hapticsEnabled}};
+        bool startsOn;
+    } switches[] = {
+        {"music", &Find<UIToggleMusic>(), &GameConfig::musicEnabled, true},
+        {"sound", &Find<UIToggleSFX>(), &GameConfig::sfxEnabled, true},
+        {"haptics", &Find<UIToggleTaptic>(), &GameConfig::hapticsEnabled, true},
+        {"reduced flashing", &Find<UIToggleReducedFlashing>(), &GameConfig::reducedFlashing, false},
+        {"hit box", &Find<UIToggleHitbox>(), &GameConfig::alwaysShowHitbox, false}};
     for (const auto& s : switches) {
         SCOPED_TRACE(s.name);
         auto* button = s.toggle->GetComponent<ButtonEx>();
         ASSERT_NE(button, nullptr);
-        for (const bool expected : {false, true}) {
+        for (const bool expected : {!s.startsOn, s.startsOn}) {
             button->Press();
             tw.Frame();
             EXPECT_EQ(s.toggle->IsOn(), expected);
@@ -81,7 +90,36 @@ TEST_F(SettingsWindow, EachSwitchIsStoredReadBackAndShown) {
         }
     }
     EXPECT_EQ(StoredText(), R"({"musicEnabled":true,"sfxEnabled":true,"language":42})")
-        << "with every switch on, the file keeps its earlier form";
+        << "with every switch back as it started, the file keeps its earlier form";
+}
+
+TEST_F(SettingsWindow, TheShakeStepperCyclesStoresAndShowsTheStrength) {
+    UIShakeStepper& stepper = Find<UIShakeStepper>();
+    auto* button = stepper.GetComponent<ButtonEx>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(stepper.label.get(), nullptr);
+    EXPECT_EQ(stepper.label->text, "100%");
+    const struct {
+        float stored;
+        const char* shown;
+    } steps[] = {{0.5f, "50%"}, {0.25f, "25%"}, {0.0f, "0%"}, {1.0f, "100%"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown);
+        button->Press();
+        tw.Frame();
+        EXPECT_FLOAT_EQ(Stored().shakeStrength, step.stored);
+        EXPECT_EQ(stepper.label->text, step.shown);
+    }
+    EXPECT_EQ(StoredText(), R"({"musicEnabled":true,"sfxEnabled":true,"language":42})")
+        << "back at full strength, the file keeps its earlier form";
+}
+
+TEST(ShakeSteps, NextStepCyclesAndStartsOverFromAnUnknownValue) {
+    const std::vector<float> steps{1.0f, 0.5f, 0.0f};
+    EXPECT_FLOAT_EQ(UIShakeStepper::NextStep(steps, 1.0f), 0.5f);
+    EXPECT_FLOAT_EQ(UIShakeStepper::NextStep(steps, 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(UIShakeStepper::NextStep(steps, 0.7f), 1.0f);
+    EXPECT_FLOAT_EQ(UIShakeStepper::NextStep({}, 0.7f), 0.7f);
 }
 
 TEST_F(SettingsWindow, HapticsOffSilencesTheButtonsAndOnGivesATap) {
@@ -100,14 +138,36 @@ TEST_F(SettingsWindow, HapticsOffSilencesTheButtonsAndOnGivesATap) {
               engine::ShapeOf(engine::HapticPulse::Selection).milliseconds);
 }
 
-TEST(StoredHaptics, OldFilesReadAsOnAndTheSwitchReadsBack) {
+// Files written before a field existed read its default and are written back unchanged; a
+// field read from the file is written back as it was (out-of-range strengths clamped).
+TEST(StoredSettings, OldFilesReadTheDefaultsAndEachFieldReadsBack) {
+    constexpr const char* plain = R"({"musicEnabled":true,"sfxEnabled":true,"language":42})";
     const struct {
         const char* text;
-        bool haptics;
-        bool music;
-    } cases[] = {{R"({"musicEnabled":false,"sfxEnabled":true,"language":14})", true, false},
-                 {R"({"musicEnabled":true,"sfxEnabled":true,"language":42,"hapticsEnabled":false})",
-                  false, true}};
+        bool haptics = true;
+        bool music = true;
+        bool reduced = false;
+        float strength = 1.0f;
+        bool hitbox = false;
+        const char* written = nullptr; // null: the same text
+    } cases[] = {
+        {.text = R"({"musicEnabled":false,"sfxEnabled":true,"language":14})", .music = false},
+        {.text = R"({"musicEnabled":true,"sfxEnabled":true,"language":42,"hapticsEnabled":false})",
+         .haptics = false},
+        {.text = plain},
+        {.text = R"({"musicEnabled":true,"sfxEnabled":true,"language":42,"reducedFlashing":true,)"
+                 R"("shakeStrength":0.25,"alwaysShowHitbox":true})",
+         .reduced = true,
+         .strength = 0.25f,
+         .hitbox = true},
+        {.text = R"({"musicEnabled":true,"sfxEnabled":true,"language":42,"shakeStrength":0.0})",
+         .strength = 0.0f},
+        {.text = R"({"musicEnabled":true,"sfxEnabled":true,"language":42,"shakeStrength":3.5})",
+         .written = plain},
+        {.text = R"({"musicEnabled":true,"sfxEnabled":true,"language":42,"shakeStrength":-2.0})",
+         .strength = 0.0f,
+         .written = R"({"musicEnabled":true,"sfxEnabled":true,"language":42,"shakeStrength":0.0})"},
+    };
     test::SaveFolderScope saveFolder;
     engine::test::TestWorld tw;
     saveFolder.Use(tw.persistentFolder());
@@ -119,8 +179,12 @@ TEST(StoredHaptics, OldFilesReadAsOnAndTheSwitchReadsBack) {
         config.Load(file);
         EXPECT_EQ(config.hapticsEnabled, c.haptics);
         EXPECT_EQ(config.musicEnabled, c.music);
+        EXPECT_EQ(config.reducedFlashing, c.reduced);
+        EXPECT_FLOAT_EQ(config.shakeStrength, c.strength);
+        EXPECT_EQ(config.alwaysShowHitbox, c.hitbox);
         ASSERT_TRUE(config.Save(file));
-        EXPECT_EQ(engine::ReadFileText(file).value_or(""), c.text) << "written back the same";
+        EXPECT_EQ(engine::ReadFileText(file).value_or(""), c.written ? c.written : c.text)
+            << "written back the same";
     }
 }
 
@@ -146,7 +210,7 @@ TEST_P(SettingsLayout, FitsAndIsReadable) {
     std::vector<Box> boxes;
     std::vector<engine::ui::Text*> texts;
     window_->GetComponentsInChildren<engine::ui::Text>(texts, true);
-    ASSERT_EQ(texts.size(), 5u);
+    ASSERT_EQ(texts.size(), 9u);
     const float scale = window_->GetComponent<engine::ui::Canvas>()->effectiveScaleFactor();
     for (engine::ui::Text* text : texts) {
         boxes.push_back(boxOf(*text));
@@ -159,7 +223,7 @@ TEST_P(SettingsLayout, FitsAndIsReadable) {
     }
     std::vector<ButtonEx*> buttons;
     window_->GetComponentsInChildren<ButtonEx>(buttons, true);
-    ASSERT_EQ(buttons.size(), 4u);
+    ASSERT_EQ(buttons.size(), 7u);
     for (ButtonEx* button : buttons) {
         const Box box = boxOf(*button);
         // A finger's width: about 7 mm, some 40 pixels on the smallest phone.
