@@ -7,6 +7,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/platform/Platform.h"
 #include "game/core/GameManager.h"
+#include "game/effects/FeedbackSettings.h"
 #include "game/effects/RealShake.h"
 #include "game/effects/ShakeDef.h"
 
@@ -62,7 +63,8 @@ void GamePlayCamera::ShakeCamera(std::string_view shakeName) {
     // A point at the very centre has no direction to push in.
     spring->direction =
         glm::length(direction) > 0.00001f ? glm::normalize(direction) : glm::vec2(0.0f);
-    spring->velocity = desc->strength;
+    // Scaled by the player's shake-strength setting.
+    spring->velocity = desc->strength * FeedbackSettings::shakeStrength();
     PulseFor(desc->tapticStength);
 }
 
