@@ -83,8 +83,8 @@ void HitFlash::Write(bool on) {
             continue;
         }
         if (on) {
-            saved.color = material.HasProperty(TintId()) ? material.GetColor(TintId())
-                                                         : engine::Color::white;
+            saved.color =
+                material.HasProperty(TintId()) ? material.GetColor(TintId()) : engine::Color::white;
             saved.enable =
                 material.HasProperty(TintEnableId()) ? material.GetFloat(TintEnableId()) : 0.0f;
             material.SetColor(TintId(), tint);

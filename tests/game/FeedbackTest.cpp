@@ -22,7 +22,6 @@
 #include "game/combat/EnemyBase.h"
 #include "game/combat/GamePlayObjectBase.h"
 #include "game/core/GameManager.h"
-#include "game/enemies/Centipede.h"
 #include "game/effects/EffectOnDead.h"
 #include "game/effects/EffectOnStart.h"
 #include "game/effects/ExplosionChain.h"
@@ -34,6 +33,7 @@
 #include "game/effects/RealShake.h"
 #include "game/effects/ScreenFlash.h"
 #include "game/effects/ShakeDef.h"
+#include "game/enemies/Centipede.h"
 #include "game/pool/ObjectPoolManager.h"
 #include "game/rewards/KillRewards.h"
 #include "tests/support/NullAudio.h"
@@ -170,9 +170,8 @@ TEST_F(FeedbackTest, AHurtTintGivesTheBuffTintBackUnlessABuffChangedItMeanwhile)
 TEST_F(FeedbackTest, HitSparksComeFromThePoolAndGoBackWhenSpent) {
     UsePools();
     auto sparks = EffectTemplate("Sparks");
-    GamePlayObjectBase* body = Target([&](GameObject& o) {
-        o.AddComponent<HitFlash>()->sparks = sparks.get();
-    });
+    GamePlayObjectBase* body =
+        Target([&](GameObject& o) { o.AddComponent<HitFlash>()->sparks = sparks.get(); });
     body->SetHP(9);
     tw.Step();
     ASSERT_EQ(LiveEffects().size(), 1u);
@@ -258,8 +257,11 @@ TEST_F(FeedbackTest, InvulnerabilityBlinksAndEndsAtFullOpacity) {
         float elapsed;
         float opacity;
     };
-    const Case cases[] = {{false, 0.0f, 0.35f}, {false, 0.07f, 1.0f},   {false, 0.13f, 0.35f},
-                          {true, 0.0f, 0.35f},  {true, 0.07f, 0.35f}};
+    const Case cases[] = {{false, 0.0f, 0.35f},
+                          {false, 0.07f, 1.0f},
+                          {false, 0.13f, 0.35f},
+                          {true, 0.0f, 0.35f},
+                          {true, 0.07f, 0.35f}};
     InvulnerableBlink blink;
     for (const Case& c : cases) {
         FeedbackSettings::SetReducedFlashing(c.reduced);
@@ -325,8 +327,7 @@ TEST(FeedbackDataTest, EveryEnemyTemplateFlashesAndExplodes) {
     int enemies = 0;
     for (const char* folder : {"levels/common", "levels/boss"})
         for (const auto& entry : std::filesystem::directory_iterator(templates / folder)) {
-            const std::string name =
-                std::string(folder) + "/" + entry.path().stem().string();
+            const std::string name = std::string(folder) + "/" + entry.path().stem().string();
             GameObject* root = store.Template(name);
             ASSERT_NE(root, nullptr) << name;
             std::vector<GamePlayObjectBase*> bodies;
@@ -349,8 +350,8 @@ TEST(FeedbackDataTest, EveryEnemyTemplateFlashesAndExplodes) {
             }
         }
     EXPECT_GT(enemies, 25);
-    for (const char* boss : {"levels/boss/ring_overseer", "levels/boss/tide_warden",
-                             "levels/common/fortress_core"}) {
+    for (const char* boss :
+         {"levels/boss/ring_overseer", "levels/boss/tide_warden", "levels/common/fortress_core"}) {
         SCOPED_TRACE(boss);
         GameObject* root = store.Template(boss);
         ASSERT_NE(root, nullptr);
