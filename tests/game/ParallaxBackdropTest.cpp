@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/data/DataStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
 #include "game/effects/ParallaxBackdrop.h"
 #include "game/effects/ParallaxDrift.h"
 #include "tests/support/TestWorld.h"
@@ -173,6 +178,42 @@ TEST_F(ParallaxBackdropTest, EachLevelSceneHasAFarAMidAndANearPlaneBeneathThePla
         // Far to near in drawing order.
         EXPECT_LT(backdrop.layers[0].sortingOrder, backdrop.layers[1].sortingOrder);
         EXPECT_LT(backdrop.layers[1].sortingOrder, backdrop.layers[2].sortingOrder);
+    }
+}
+
+// Each level's backdrop alone, drawn by the software renderer: rich (many colours, none
+// covering most of the screen) yet dark, so bullets and ships stand out over it.
+TEST_F(ParallaxBackdropTest, EachLevelsBackdropIsRichButDarkerThanThePlayField) {
+    engine::DataStore store(tw.world(), engine::test::TestWorld::DataRoot());
+    store.LoadProject();
+    engine::RenderSystem render(tw.world(), engine::SdlRenderBackend::CreateOffscreen({540, 960}));
+    GameObject* eye = tw->CreateGameObject("Eye");
+    eye->SetTag("MainCamera");
+    eye->transform().SetPosition({0, 37.5f, -10});
+    eye->AddComponent<engine::Camera>()->orthographicSize = 8;
+    for (const char* level : {"level1", "level2", "level3"}) {
+        SCOPED_TRACE(level);
+        GameObject* backdrop =
+            tw->Instantiate(*store.Template(std::string("levels/") + level + "/backdrop"));
+        tw.Frame();
+        render.Render(tw.world());
+        const engine::Image shot = render.CaptureFrame();
+        std::unordered_map<std::uint32_t, int> colours;
+        int brightest = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const std::uint8_t* p = shot.row(y) + x * 4;
+                ++colours[p[0] << 16 | p[1] << 8 | p[2]];
+                brightest = std::max(brightest, (p[0] * 3 + p[1] * 6 + p[2]) / 10);
+            }
+        int largest = 0;
+        for (const auto& [colour, count] : colours)
+            largest = std::max(largest, count);
+        EXPECT_GE(colours.size(), 200u);
+        EXPECT_LT(largest, shot.width() * shot.height() * 8 / 10);
+        // Enemy bullets and the fighter are near white; nothing behind them comes close.
+        EXPECT_LT(brightest, 200);
+        tw->DestroyImmediate(backdrop);
     }
 }
 
