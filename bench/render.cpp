@@ -1,19 +1,23 @@
 // Drawing costs: sprites per millisecond through SDL's software renderer into memory (plain,
-// turned, flashing), the same frame's culling and sorting alone (null backend), and particles.
+// turned, flashing), the same frame's culling and sorting alone (null backend), particles, and
+// a level frame at 1440x2560: Level1's parallax backdrop under 2000 live bullets.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/DataStore.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteAsset.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/null/NullRenderBackend.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
@@ -43,10 +47,11 @@ void Measure(benchmark::State& state, const char* counter, int perFrame, F&& fra
 struct Scene {
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>(engine::WorldOptions{7});
     std::unique_ptr<RenderSystem> system;
+    GameObject* eye = nullptr;
 
     explicit Scene(std::unique_ptr<engine::RenderBackend> backend) {
         system = std::make_unique<RenderSystem>(*world, std::move(backend));
-        GameObject* eye = world->CreateGameObject("Eye");
+        eye = world->CreateGameObject("Eye");
         eye->transform().SetPosition({0, 0, -10});
         eye->AddComponent<Camera>()->orthographicSize = 8;
     }
@@ -132,6 +137,71 @@ void BM_SoftwareParticles(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SoftwareParticles)->Unit(benchmark::kMillisecond);
+
+// A level frame on a 1440x2560 screen: the world's tick (the backdrop follows the scrolling
+// camera there) and the drawing, with Level1's backdrop as its template describes it and 2000
+// bullets. Reports milliseconds per frame, and with the backdrop its own share: the frame
+// minus the same frame with the backdrop switched off.
+void BM_LevelFrameWithBackdrop(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    const bool software = state.range(0) != 0;
+    const glm::ivec2 screen{1440, 2560};
+    Scene scene(software ? std::unique_ptr<engine::RenderBackend>(
+                               engine::SdlRenderBackend::CreateOffscreen(screen))
+                         : std::make_unique<engine::NullRenderBackend>());
+    engine::DataStore store(*scene.world, engine::SpriteAsset::dataRoot());
+    store.LoadProject();
+    // The level camera's view: the playable height of 16 units.
+    GameObject* eye = scene.eye;
+    eye->SetTag("MainCamera");
+    GameObject* backdrop = scene.world->Instantiate(*store.Template("levels/level1/backdrop"));
+    scene.AddSprites(2000, Look::Plain);
+    // The bullets travel with the view, as the play field does.
+    GameObject* field = scene.world->CreateGameObject("Field");
+    std::vector<SpriteRenderer*> bullets;
+    scene.world->FindObjectsOfType(bullets);
+    for (SpriteRenderer* bullet : bullets)
+        bullet->transform().SetParent(&field->transform(), true);
+    float y = 0;
+    auto frame = [&] {
+        // The level scrolls at about two units a second.
+        y += 2.0f / 60.0f;
+        eye->transform().SetPosition({0, y, -10});
+        field->transform().SetPosition({0, y, 0});
+        scene.world->Tick(1.0 / 60.0);
+        scene.Frame();
+    };
+    auto timeFrames = [&](int count) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i)
+            frame();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                   .count() /
+               count;
+    };
+    const int probe = software ? 30 : 300;
+    backdrop->SetActive(false);
+    frame(); // rasterise the bullets once
+    const double bare = timeFrames(probe);
+    backdrop->SetActive(true);
+    frame(); // and the backdrop's planes
+    const double dressed = timeFrames(probe);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        frame();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.counters["ms_per_frame"] = ms / static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = bare;
+    state.counters["backdrop_ms"] = dressed - bare;
+    state.counters["drawn"] = static_cast<double>(scene.system->lastDrawCount());
+}
+BENCHMARK(BM_LevelFrameWithBackdrop)
+    ->ArgName("software")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
