@@ -117,8 +117,10 @@ private:
     std::optional<engine::LogLevel> consoleLevel_;
 };
 
-void InstallAutoPilot(engine::World& world, engine::DataStore& store) {
-    AutoPilot::Install(world, store.Asset<AutoPilotTuning>("bot/autopilot")->tuning);
+// A run that plays one given level stops at its results page; from the boot scene the bot goes
+// on through the menus.
+void InstallAutoPilot(engine::World& world, engine::DataStore& store, bool drivesMenus) {
+    AutoPilot::Install(world, store.Asset<AutoPilotTuning>("bot/autopilot")->tuning, drivesMenus);
 }
 
 template <class T> nlohmann::json OrNull(const std::optional<T>& value) {
@@ -236,7 +238,7 @@ int RunApp(const AppOptions& options) {
             return Refuse("no scene '" + *options.scene +
                           "' (known scenes: " + KnownScenes(*store) + ")");
         if (options.autoplay)
-            InstallAutoPilot(world, *store);
+            InstallAutoPilot(world, *store, !options.level.has_value());
 
         const std::string scene = options.scene ? *options.scene : store->bootScene();
         world.SetSceneSource(std::move(store));

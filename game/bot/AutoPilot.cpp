@@ -12,16 +12,17 @@
 
 namespace Vexa {
 
-AutoPilot::AutoPilot(const engine::ProjectSettings& settings, const BotTuning& tuning)
-    : sight_(settings), brain_(tuning), menu_(tuning) {
+AutoPilot::AutoPilot(const engine::ProjectSettings& settings, const BotTuning& tuning,
+                     bool drivesMenus)
+    : sight_(settings), brain_(tuning), menu_(tuning), drivesMenus_(drivesMenus) {
     sight_.maxSpeed = tuning.maxTrackSpeed;
 }
 
-AutoPilot& AutoPilot::Install(engine::World& world, const BotTuning& tuning) {
+AutoPilot& AutoPilot::Install(engine::World& world, const BotTuning& tuning, bool drivesMenus) {
     engine::InputSystem* input = engine::InputSystem::For(&world);
     if (input && !input->scripted())
         input->SetSource(std::make_unique<engine::ScriptedInput>());
-    auto pilot = std::make_unique<AutoPilot>(world.settings(), tuning);
+    auto pilot = std::make_unique<AutoPilot>(world.settings(), tuning, drivesMenus);
     AutoPilot& added = *pilot;
     world.AddSystem(std::move(pilot));
     return added;
@@ -39,7 +40,8 @@ void AutoPilot::EndOfFrame(engine::World& world) {
     if (!script)
         return;
     // Menus run on real time, also while the game's clock stands still.
-    menu_.Drive(world, *script);
+    if (drivesMenus_)
+        menu_.Drive(world, *script);
     const LevelInfo* level = LevelInfo::Find();
     const engine::Physics2D* physics = engine::Physics2D::Get();
     // Things move in the physics steps: a frame without one shows nothing new, and the hands

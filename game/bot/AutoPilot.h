@@ -23,11 +23,15 @@ namespace Vexa {
 // ScriptedInput and does nothing otherwise.
 class AutoPilot final : public engine::WorldSystem {
 public:
-    AutoPilot(const engine::ProjectSettings& settings, const BotTuning& tuning);
+    // `drivesMenus`: also click through the menus and results pages (off when the run plays
+    // one given level).
+    AutoPilot(const engine::ProjectSettings& settings, const BotTuning& tuning,
+              bool drivesMenus = true);
 
     // Adds a pilot to `world` (whose layers must be read already). A window's devices give way
     // to a script, the pilot's hands; the window still closes through its own events.
-    static AutoPilot& Install(engine::World& world, const BotTuning& tuning);
+    static AutoPilot& Install(engine::World& world, const BotTuning& tuning,
+                              bool drivesMenus = true);
 
     void EndOfFrame(engine::World& world) override;
 
@@ -44,6 +48,7 @@ private:
     PilotBrain brain_;
     PilotHands hands_;
     MenuPilot menu_;
+    bool drivesMenus_ = true;
     BotView view_;
     PilotCommand command_;
     // Fixed-step time of the last look.

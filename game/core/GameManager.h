@@ -259,6 +259,8 @@ public:
     std::string CurrentFighterID() const;
     // The outcome of the last finished level in this run: won or lost; none before any.
     std::optional<bool> lastLevelWon() const { return lastLevelWon_; }
+    // The outcome of the last level finished in this run, kept while the next one is played.
+    std::optional<bool> lastFinishedLevelWon() const { return lastFinishedLevelWon_; }
     int resurrectionUsedCount() const { return resurrectionUsedCount_; }
 
     // ---- Fighters and items ------------------------------------------------------------------
@@ -357,6 +359,7 @@ private:
     // The scene-loaded subscription of a pending PlayLevel (0: none).
     int sceneLoadedHandler_ = 0;
     std::optional<bool> lastLevelWon_;
+    std::optional<bool> lastFinishedLevelWon_;
 };
 
 } // namespace Vexa

@@ -60,6 +60,7 @@ engine::Routine GameManager::FinishRoutine(bool playerDead, float waitTime) {
     const LevelInfo* info = LevelInfo::Instance();
     const bool won = info && info->progress >= info->Height() && !playerDead;
     lastLevelWon_ = won;
+    lastFinishedLevelWon_ = won;
     OnLevelFinished(won);
     if (won && currentLevelDesc)
         SocialUploadProgress(currentLevelDesc->iosAchievementID, currentLevelDesc->GPAchievementID,

@@ -76,7 +76,7 @@ RunSummary RunSummary::Collect() {
     summary.goldEarned = manager->levelResult.goldEarned;
     summary.diamondsEarned = manager->levelResult.diamondsEarned;
     summary.resurrections = manager->resurrectionUsedCount();
-    summary.won = manager->lastLevelWon();
+    summary.won = manager->lastFinishedLevelWon();
     summary.pathEvents = LevelStatistics::Instance().pathEventsFired;
     // After the level's end the tasks it met have raised the multiplier and earned their bonus;
     // the bonuses the results page has added to the base score already are not counted twice.
