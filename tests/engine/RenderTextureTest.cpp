@@ -178,6 +178,32 @@ TEST_F(RenderTarget, TheScreenFrameCanBeCapturedAfterItWasPresented) {
     EXPECT_TRUE(Near(frame.GetPixel(45, 20), Color::green));
 }
 
+// Each frame starts black wherever no camera clears it, whatever the last frame showed there.
+TEST_F(RenderTarget, TheScreenIsBlackWhereNoCameraClearsIt) {
+    camera_->targetTexture.reset();
+    camera_->backgroundColor = Color::green;
+    tw.Frame(); // the whole screen green first
+    struct Case {
+        Rect rect;
+        CameraClearFlags clear;
+        Color left, right;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1}, CameraClearFlags::SolidColor, Color::green, Color::green},
+        {{0, 0, 0.5f, 1}, CameraClearFlags::SolidColor, Color::green, Color::black},
+        {{0.5f, 0, 0.5f, 1}, CameraClearFlags::SolidColor, Color::black, Color::green},
+        {{0, 0, 1, 1}, CameraClearFlags::Nothing, Color::black, Color::black},
+    };
+    for (const Case& c : cases) {
+        camera_->rect = c.rect;
+        camera_->clearFlags = c.clear;
+        tw.Frame();
+        const Image frame = system_->CaptureFrame();
+        EXPECT_TRUE(Near(frame.GetPixel(10, 80), c.left)) << c.rect.x << " " << c.rect.width;
+        EXPECT_TRUE(Near(frame.GetPixel(80, 80), c.right)) << c.rect.x << " " << c.rect.width;
+    }
+}
+
 TEST_F(RenderTarget, ATargetLivesAsLongAsItsLastHolder) {
     tw.Frame();
     EXPECT_EQ(sdl_->liveTargetCount(), 1u);

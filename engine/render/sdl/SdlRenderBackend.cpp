@@ -68,6 +68,16 @@ void BleedEdges(Image& image) {
     }
 }
 
+bool IsOpaque(const Image& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* p = image.row(y);
+        for (int x = 0; x < image.width(); ++x)
+            if (p[x * 4 + 3] != 255)
+                return false;
+    }
+    return !image.empty();
+}
+
 } // namespace
 
 struct SdlRenderBackend::Device {
@@ -174,9 +184,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::unique_ptr<SdlWi
 
 SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [key, entry] : sprites_)
-        for (SDL_Texture* t : {entry.base, entry.white, entry.grey})
-            if (t)
-                SDL_DestroyTexture(t);
+        Release(entry);
     for (auto& [size, cache] : texts_)
         for (auto& [text, entry] : cache)
             if (entry.texture)
@@ -309,7 +317,15 @@ SdlRenderBackend::SpriteEntry* SdlRenderBackend::SpriteTextures(const SpriteAsse
     if (it == sprites_.end()) {
         Image image = asset.Rasterize(size.x, size.y);
         BleedEdges(image);
-        it = sprites_.emplace(key, SpriteEntry{Upload(image)}).first;
+        SpriteEntry entry{Upload(image)};
+        entry.opaque = IsOpaque(image);
+        entry.source =
+            SDL_CreateRGBSurfaceWithFormat(0, image.width(), image.height(), 32, kTextureFormat);
+        if (entry.source)
+            SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.data(),
+                              static_cast<int>(image.pitch()), kTextureFormat, entry.source->pixels,
+                              entry.source->pitch);
+        it = sprites_.emplace(key, entry).first;
     }
     it->second.lastUsed = frame_;
     return &it->second;
@@ -376,12 +392,19 @@ void SdlRenderBackend::BeginFrame() {
     if (window_)
         window_->PumpEvents();
     UpdateLayout();
-    if (SDL_Texture* screen = ScreenTarget()) {
-        SDL_SetRenderTarget(renderer_, screen);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
+    screenClearPending_ = ScreenTarget() != nullptr;
+}
+
+void SdlRenderBackend::ClearScreenIfPending() {
+    if (!screenClearPending_)
+        return;
+    screenClearPending_ = false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, screen_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, previous);
 }
 
 void SdlRenderBackend::BeginView(const ViewDesc& view) {
@@ -394,6 +417,13 @@ void SdlRenderBackend::BeginView(const ViewDesc& view) {
         view.target ? glm::ivec2(view.target->width(), view.target->height()) : screenSize_;
     viewportClip_ = Intersect(ToPixels(view.pixelRect), {0, 0, size.x, size.y});
     userClip_.reset();
+    const bool coversScreen = !view.target && view.clear && viewportClip_.x == 0 &&
+                              viewportClip_.y == 0 && viewportClip_.w == screenSize_.x &&
+                              viewportClip_.h == screenSize_.y;
+    if (coversScreen)
+        screenClearPending_ = false;
+    else if (!view.target)
+        ClearScreenIfPending();
     ApplyClip();
     if (view.clear) {
         const Color c = view.background;
@@ -425,8 +455,50 @@ void SdlRenderBackend::EndView() {
     passTarget_ = nullptr;
 }
 
+SDL_Texture* SdlRenderBackend::Fitted(SpriteEntry& sprite, glm::ivec2 size, SDL_Texture* base) {
+    if (!sprite.source || size.x < 1 || size.y < 1 ||
+        size == glm::ivec2(sprite.source->w, sprite.source->h))
+        return nullptr;
+    auto fit = std::find_if(sprite.fitted.begin(), sprite.fitted.end(),
+                            [&](const SpriteEntry::Fit& f) { return f.texture && f.size == size; });
+    if (fit == sprite.fitted.end()) {
+        fit = std::min_element(sprite.fitted.begin(), sprite.fitted.end(),
+                               [](const SpriteEntry::Fit& a, const SpriteEntry::Fit& b) {
+                                   return a.lastUsed < b.lastUsed;
+                               });
+        if (fit->texture)
+            SDL_DestroyTexture(fit->texture);
+        fit->texture = nullptr;
+        fit->size = size;
+        SDL_Surface* stretched =
+            SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, kTextureFormat);
+        if (stretched && SDL_SoftStretchLinear(sprite.source, nullptr, stretched, nullptr) == 0) {
+            fit->texture = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
+                                             size.x, size.y);
+            if (fit->texture)
+                SDL_UpdateTexture(fit->texture, nullptr, stretched->pixels, stretched->pitch);
+        }
+        if (stretched)
+            SDL_FreeSurface(stretched);
+        if (!fit->texture)
+            return nullptr;
+    }
+    fit->lastUsed = frame_;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(base, &blend);
+    SDL_SetTextureBlendMode(fit->texture, blend);
+    return fit->texture;
+}
+
+void SdlRenderBackend::ChooseBlend(SDL_Texture* texture, bool opaqueTexture) {
+    bool opaque = opaqueTexture && passTarget_ == screen_;
+    for (std::size_t i = 0; opaque && i < scratch_.size(); ++i)
+        opaque = scratch_[i].color.a == 255;
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderBackend::DrawTriangles(SDL_Texture* texture, const DrawCommand& command,
-                                     float alphaScale, bool tint) {
+                                     float alphaScale, bool tint, SpriteEntry* sprite) {
     if (!view_ || command.indices.empty())
         return;
     const glm::mat3& m = view_->viewToPixel;
@@ -439,13 +511,16 @@ void SdlRenderBackend::DrawTriangles(SDL_Texture* texture, const DrawCommand& co
                        {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a * alphaScale)},
                        {v.uv.x, v.uv.y}};
     }
-    if (texture && DrawAsCopy(texture, command.indices))
+    if (texture)
+        ChooseBlend(texture, sprite && sprite->opaque);
+    if (texture && DrawAsCopy(texture, command.indices, sprite))
         return;
     SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
                        command.indices.data(), static_cast<int>(command.indices.size()));
 }
 
-bool SdlRenderBackend::DrawAsCopy(SDL_Texture* texture, std::span<const int> indices) {
+bool SdlRenderBackend::DrawAsCopy(SDL_Texture* texture, std::span<const int> indices,
+                                  SpriteEntry* sprite) {
     // One upright rectangle of one colour showing the whole picture: a scaled (maybe mirrored)
     // copy, which the software renderer blits several times faster than it fills triangles.
     // Turned pictures stay triangles: its turned copies are slower still.
@@ -481,6 +556,11 @@ bool SdlRenderBackend::DrawAsCopy(SDL_Texture* texture, std::span<const int> ind
         flip ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
     const glm::vec2 centre = p0 + (across + up) * 0.5f;
     const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    // The copy lands on whole pixels, its size cut down to them.
+    if (sprite && flip == SDL_FLIP_NONE)
+        if (SDL_Texture* fitted =
+                Fitted(*sprite, {static_cast<int>(dst.w), static_cast<int>(dst.h)}, texture))
+            texture = fitted;
     SDL_SetTextureColorMod(texture, v[0].color.r, v[0].color.g, v[0].color.b);
     SDL_SetTextureAlphaMod(texture, v[0].color.a);
     if (flip == SDL_FLIP_NONE)
@@ -567,7 +647,7 @@ void SdlRenderBackend::Draw(const DrawCommand& command) {
         SpriteEntry* entry = SpriteTextures(*asset, command.rasterSize);
         if (!entry->base)
             return;
-        DrawTriangles(entry->base, command, 1.0f, true);
+        DrawTriangles(entry->base, command, 1.0f, true, entry);
         if (command.look.desaturate > 0.0f)
             if (SDL_Texture* grey = Variant(*asset, command.rasterSize, *entry, false))
                 DrawTriangles(grey, command, command.look.desaturate, true);
@@ -616,6 +696,7 @@ Image SdlRenderBackend::ReadTexture(SDL_Texture* texture, int width, int height)
 Image SdlRenderBackend::CaptureFrame() {
     if (!screen_)
         return Image(letterbox_.w, letterbox_.h, Color::black);
+    ClearScreenIfPending();
     Image image = ReadTexture(screen_, screenSize_.x, screenSize_.y);
     for (int y = 0; y < image.height(); ++y) {
         std::uint8_t* p = image.row(y);
@@ -627,11 +708,17 @@ Image SdlRenderBackend::CaptureFrame() {
 
 void SdlRenderBackend::Present() {
     view_ = nullptr;
+    ClearScreenIfPending();
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Only the bars beside the frame need the black: the frame is copied over the rest.
+    const bool bars = !screen_ || letterbox_.x != 0 || letterbox_.y != 0 ||
+                      letterbox_.w != output_.x || letterbox_.h != output_.y;
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     if (screen_)
         SDL_RenderCopy(renderer_, screen_, nullptr, &letterbox_);
     SDL_RenderPresent(renderer_);
@@ -639,12 +726,21 @@ void SdlRenderBackend::Present() {
         Evict();
 }
 
+void SdlRenderBackend::Release(SpriteEntry& entry) {
+    for (SDL_Texture* t : {entry.base, entry.white, entry.grey})
+        if (t)
+            SDL_DestroyTexture(t);
+    for (const SpriteEntry::Fit& fit : entry.fitted)
+        if (fit.texture)
+            SDL_DestroyTexture(fit.texture);
+    if (entry.source)
+        SDL_FreeSurface(entry.source);
+}
+
 void SdlRenderBackend::Evict() {
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (frame_ - it->second.lastUsed > kSpriteIdleFrames) {
-            for (SDL_Texture* t : {it->second.base, it->second.white, it->second.grey})
-                if (t)
-                    SDL_DestroyTexture(t);
+            Release(it->second);
             it = sprites_.erase(it);
         } else {
             ++it;

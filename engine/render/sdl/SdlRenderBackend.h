@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,6 +80,17 @@ private:
         SDL_Texture* white = nullptr; // silhouette for flashing, made on first use
         SDL_Texture* grey = nullptr;  // desaturated copy, made on first use
         std::int64_t lastUsed = 0;
+        bool opaque = false; // no pixel of the picture lets what lies beneath show through
+        // The picture's pixels, and a copy of them stretched to the size last drawn at:
+        // blitting that one as it is costs far less than stretching the picture every draw.
+        // A few sizes, as a sprite's copies can land one pixel wider or narrower.
+        SDL_Surface* source = nullptr;
+        struct Fit {
+            SDL_Texture* texture = nullptr;
+            glm::ivec2 size{0};
+            std::int64_t lastUsed = 0;
+        };
+        std::array<Fit, 4> fitted;
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
@@ -105,8 +117,18 @@ private:
     SDL_Texture* DiscTexture();
     SDL_Texture* Upload(const Image& image);
     void DrawTriangles(SDL_Texture* texture, const DrawCommand& command, float alphaScale,
-                       bool tint);
-    bool DrawAsCopy(SDL_Texture* texture, std::span<const int> indices);
+                       bool tint, SpriteEntry* sprite = nullptr);
+    // Blends `texture` unless it and every vertex are opaque and the pass draws on the screen,
+    // where a plain copy leaves the same pixels for less work.
+    void ChooseBlend(SDL_Texture* texture, bool opaqueTexture);
+    bool DrawAsCopy(SDL_Texture* texture, std::span<const int> indices, SpriteEntry* sprite);
+    // `sprite`'s picture stretched to `size` the way a scaled copy stretches it; null when
+    // the picture already has that size.
+    SDL_Texture* Fitted(SpriteEntry& sprite, glm::ivec2 size, SDL_Texture* base);
+    static void Release(SpriteEntry& entry);
+    // The frame's black clear waits for the first pass: one clearing the whole screen makes
+    // it needless.
+    void ClearScreenIfPending();
     void DrawText(const DrawCommand& command);
     // False (nothing drawn) unless the text stands upright and unmirrored.
     bool CopyTextUpright(const TextEntry& entry, const DrawCommand& command);
@@ -127,6 +149,7 @@ private:
     SDL_Rect letterbox_{0, 0, 0, 0};
     SDL_Texture* screen_ = nullptr;
     glm::ivec2 screenSize_{0};
+    bool screenClearPending_ = false;
     SDL_Texture* disc_ = nullptr;
 
     // The pass being drawn.
