@@ -28,6 +28,7 @@
 #include "game/missions/MissionDesc.h"
 #include "tests/game/GameFlowFixture.h"
 #include "tests/support/PortraitScreens.h"
+#include "tests/support/ScreenBoxes.h"
 #include "tests/support/UiSystems.h"
 
 namespace Vexa::test {
@@ -251,19 +252,10 @@ TEST_P(HudLayout, EveryTextFitsInsideTheScreenWithoutOverlapping) {
                                                           : "<sprite name=\"medal1\"> 99999999";
     engine::ui::Canvas::ForceUpdateCanvases(tw.world());
 
-    struct Box {
-        std::string name;
-        glm::vec2 min, max;
-    };
-    std::vector<Box> boxes;
+    std::vector<ScreenBox> boxes;
     for (Text* text : texts) {
-        const auto corners = text->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-        Box box{text->gameObject().name(), glm::vec2(corners[0]), glm::vec2(corners[2])};
+        const ScreenBox box = BoxOf(*text);
         SCOPED_TRACE(box.name);
-        EXPECT_GE(box.min.x, 0.0f);
-        EXPECT_GE(box.min.y, 0.0f);
-        EXPECT_LE(box.max.x, screen.x);
-        EXPECT_LE(box.max.y, screen.y);
         // Readable: at least 12 pixels high on the smallest screen.
         EXPECT_GE(box.max.y - box.min.y, 12.0f);
         const auto preferred = text->preferredSize();
@@ -273,14 +265,7 @@ TEST_P(HudLayout, EveryTextFitsInsideTheScreenWithoutOverlapping) {
         EXPECT_LE(preferred->x * scale, box.max.x - box.min.x + 0.5f) << "the text spills out";
         boxes.push_back(box);
     }
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-            const Box& a = boxes[i];
-            const Box& b = boxes[j];
-            const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y ||
-                               b.max.y <= a.min.y;
-            EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
-        }
+    ExpectOnScreenAndApart(boxes, screen);
 }
 
 // Enemies enter the playfield at the top, under the bar: it stays a thin strip that they show

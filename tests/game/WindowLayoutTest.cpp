@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/GameObject.h"
@@ -23,6 +22,7 @@
 #include "tests/support/LevelStart.h"
 #include "tests/support/PortraitScreens.h"
 #include "tests/support/SaveFolderScope.h"
+#include "tests/support/ScreenBoxes.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/UiSystems.h"
 
@@ -31,29 +31,15 @@ namespace {
 
 using engine::GameObject;
 
-struct Box {
-    std::string name;
-    glm::vec2 min, max;
+float Width(const ScreenBox& box) {
+    return box.max.x - box.min.x;
+}
 
-    float width() const { return max.x - min.x; }
-    float height() const { return max.y - min.y; }
-    bool Overlaps(const Box& o) const {
-        // A shared edge, or a pixel of rounding, is not an overlap.
-        constexpr float kSlack = 1.0f;
-        return min.x + kSlack < o.max.x && o.min.x + kSlack < max.x && min.y + kSlack < o.max.y &&
-               o.min.y + kSlack < max.y;
-    }
-};
-
-// The element's rectangle in screen pixels, through its canvas's camera when it has one.
-Box ScreenBox(const engine::Component& c) {
-    const auto corners = c.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-    const auto* canvas = c.gameObject().GetComponentInParent<engine::ui::Canvas>();
-    const engine::Camera* camera =
-        canvas && canvas->rootCanvas() ? canvas->rootCanvas()->eventCamera() : nullptr;
-    const glm::vec2 a = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
-    const glm::vec2 b = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
-    return {c.gameObject().name(), glm::min(a, b), glm::max(a, b)};
+bool Overlap(const ScreenBox& a, const ScreenBox& b) {
+    // A shared edge, or a pixel of rounding, is not an overlap.
+    constexpr float kSlack = 1.0f;
+    return a.min.x + kSlack < b.max.x && b.min.x + kSlack < a.max.x && a.min.y + kSlack < b.max.y &&
+           b.min.y + kSlack < a.max.y;
 }
 
 // Content that scrolls may lie outside the screen until it is scrolled to.
@@ -71,7 +57,7 @@ protected:
         engine::test::InstallUiSystems(tw, GetParam());
     }
 
-    void ExpectInsideScreen(const Box& box) const {
+    void ExpectInsideScreen(const ScreenBox& box) const {
         const glm::vec2 screen(GetParam());
         constexpr float kSlack = 0.5f;
         EXPECT_GE(box.min.x, -kSlack) << box.name << " leaves the screen on the left";
@@ -85,14 +71,14 @@ protected:
         engine::ui::Canvas::ForceUpdateCanvases(tw.world());
         std::vector<engine::ui::Button*> buttons;
         window.GetComponentsInChildren<engine::ui::Button>(buttons, false);
-        std::vector<Box> pressable;
+        std::vector<ScreenBox> pressable;
         for (engine::ui::Button* button : buttons) {
             if (!button->IsInteractable() || InScrollContent(*button))
                 continue;
-            const Box box = ScreenBox(*button);
+            const ScreenBox box = BoxOf(*button);
             ExpectInsideScreen(box);
-            for (const Box& other : pressable)
-                EXPECT_FALSE(box.Overlaps(other)) << box.name << " overlaps " << other.name;
+            for (const ScreenBox& other : pressable)
+                EXPECT_FALSE(Overlap(box, other)) << box.name << " overlaps " << other.name;
             pressable.push_back(box);
         }
 
@@ -101,7 +87,7 @@ protected:
         for (engine::ui::Text* text : texts) {
             if (text->text.empty() || InScrollContent(*text))
                 continue;
-            const Box box = ScreenBox(*text);
+            const ScreenBox box = BoxOf(*text);
             SCOPED_TRACE(box.name + ": \"" + text->text + "\"");
             ExpectInsideScreen(box);
             const auto preferred = text->preferredSize();
@@ -109,12 +95,13 @@ protected:
             const engine::Rect local = text->GetComponent<engine::ui::RectTransform>()->rect();
             if (local.width <= 0 || local.height <= 0)
                 continue;
-            const float scale = box.width() / local.width;
+            const float scale = Width(box) / local.width;
             ASSERT_GT(scale, 0.0f);
             if (text->wordWrap)
-                EXPECT_LE(preferred->y * scale, box.height() + 1.0f) << "the text spills below";
+                EXPECT_LE(preferred->y * scale, box.max.y - box.min.y + 1.0f)
+                    << "the text spills below";
             else
-                EXPECT_LE(preferred->x * scale, box.width() + 1.0f) << "the text spills out";
+                EXPECT_LE(preferred->x * scale, Width(box) + 1.0f) << "the text spills out";
         }
     }
 

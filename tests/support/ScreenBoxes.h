@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Vexa::test {
@@ -21,9 +23,15 @@ struct ScreenBox {
     glm::vec2 min, max;
 };
 
+// The element's rectangle in screen pixels, through its canvas's camera when it has one.
 inline ScreenBox BoxOf(const engine::Component& c) {
     const auto corners = c.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-    return {c.gameObject().name(), glm::vec2(corners[0]), glm::vec2(corners[2])};
+    const auto* canvas = c.gameObject().GetComponentInParent<engine::ui::Canvas>();
+    const engine::Camera* camera =
+        canvas && canvas->rootCanvas() ? canvas->rootCanvas()->eventCamera() : nullptr;
+    const glm::vec2 a = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
+    const glm::vec2 b = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
+    return {c.gameObject().name(), glm::min(a, b), glm::max(a, b)};
 }
 
 inline void ExpectOnScreenAndApart(const std::vector<ScreenBox>& boxes, glm::vec2 screen) {

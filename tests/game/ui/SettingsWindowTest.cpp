@@ -23,6 +23,8 @@
 #include "game/ui/UIToggleSFX.h"
 #include "game/ui/UIToggleTaptic.h"
 #include "tests/game/GameFlowFixture.h"
+#include "tests/support/PortraitScreens.h"
+#include "tests/support/ScreenBoxes.h"
 #include "tests/support/UiSystems.h"
 
 namespace Vexa::test {
@@ -199,21 +201,13 @@ TEST_P(SettingsLayout, FitsAndIsReadable) {
     tw.Frames(30); // past the opening animation
     engine::ui::Canvas::ForceUpdateCanvases(tw.world());
     const glm::vec2 screen(GetParam());
-    struct Box {
-        std::string name;
-        glm::vec2 min, max;
-    };
-    const auto boxOf = [](const engine::Component& c) {
-        const auto corners = c.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-        return Box{c.gameObject().name(), glm::vec2(corners[0]), glm::vec2(corners[2])};
-    };
-    std::vector<Box> boxes;
+    std::vector<ScreenBox> boxes;
     std::vector<engine::ui::Text*> texts;
     window_->GetComponentsInChildren<engine::ui::Text>(texts, true);
     ASSERT_EQ(texts.size(), 9u);
     const float scale = window_->GetComponent<engine::ui::Canvas>()->effectiveScaleFactor();
     for (engine::ui::Text* text : texts) {
-        boxes.push_back(boxOf(*text));
+        boxes.push_back(BoxOf(*text));
         // At least 18 pixels high on the smallest phone.
         EXPECT_GE(text->fontSize * scale, 18.0f) << text->text;
         const auto preferred = text->preferredSize();
@@ -225,36 +219,19 @@ TEST_P(SettingsLayout, FitsAndIsReadable) {
     window_->GetComponentsInChildren<ButtonEx>(buttons, true);
     ASSERT_EQ(buttons.size(), 7u);
     for (ButtonEx* button : buttons) {
-        const Box box = boxOf(*button);
+        const ScreenBox box = BoxOf(*button);
         // A finger's width: about 7 mm, some 40 pixels on the smallest phone.
         EXPECT_GE(box.max.y - box.min.y, 40.0f);
         if (button->GetComponent<UIToggle>())
             boxes.push_back(box);
     }
-    for (const Box& box : boxes) {
-        SCOPED_TRACE(box.name);
-        EXPECT_GE(box.min.x, 0.0f);
-        EXPECT_GE(box.min.y, 0.0f);
-        EXPECT_LE(box.max.x, screen.x);
-        EXPECT_LE(box.max.y, screen.y);
-    }
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-            const Box& a = boxes[i];
-            const Box& b = boxes[j];
-            const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y ||
-                               b.max.y <= a.min.y;
-            EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
-        }
+    ExpectOnScreenAndApart(boxes, screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(PortraitScreens, SettingsLayout,
                          ::testing::Values(glm::ivec2(360, 640), glm::ivec2(1080, 1920),
                                            glm::ivec2(1440, 2560), glm::ivec2(720, 1600)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.x) + "x" +
-                                    std::to_string(info.param.y);
-                         });
+                         PortraitScreenName);
 
 } // namespace
 } // namespace Vexa::test
